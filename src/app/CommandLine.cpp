@@ -1,0 +1,125 @@
+#include "app/CommandLine.hpp"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace canopy {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    return x != std::string::npos && parseNumber(text.substr(0, x), width) &&
+           parseNumber(text.substr(x + 1), height) && width > 0 && height > 0;
+}
+
+} // namespace
+
+const char* usageText() {
+    return "usage: canopy [--headless] [--frames N] [--scene NAME] [--seed N] [--data-dir DIR]\n"
+           "              [--dt SECONDS] [--screen WxH] [--asset-dir DIR]\n"
+           "              [--scenario FILE] [--screenshot FILE]\n"
+           "\n"
+           "  --headless         run the frame loop without a window, as fast as possible\n"
+           "  --frames N         stop after N frames\n"
+           "  --scene NAME       start in this scene instead of the first of the build list\n"
+           "  --seed N           seed of the random numbers, for repeatable runs\n"
+           "  --data-dir DIR     where the settings store and the log live\n"
+           "  --dt SECONDS       fixed frame time of a headless run (default 1/60)\n"
+           "  --screen WxH       screen size in pixels of a headless run (default 1280x720)\n"
+           "  --asset-dir DIR    the folder of scenes, templates and configuration\n"
+           "  --scenario FILE    run a scenario; exit 0 when every expectation held, 1 when\n"
+           "                     one did not, 2 when the file is malformed\n"
+           "  --screenshot FILE  render frames and write the last one as a PNG\n";
+}
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+#ifdef CANOPY_ASSET_DIR
+    cl.assetDir = CANOPY_ASSET_DIR;
+#endif
+    if (const char* env = std::getenv("CANOPY_ASSET_DIR"); env && *env) {
+        cl.assetDir = env;
+    }
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v) || !parseNumber(v, n) || n < 0) {
+                return {std::nullopt, "--frames needs a whole number of frames"};
+            }
+            cl.frames = n;
+        } else if (a == "--scene") {
+            if (!value(v) || v.empty()) {
+                return {std::nullopt, "--scene needs a scene name"};
+            }
+            cl.scene = v;
+        } else if (a == "--seed") {
+            if (!value(v) || !parseNumber(v, cl.seed)) {
+                return {std::nullopt, "--seed needs a whole number"};
+            }
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) {
+                return {std::nullopt, "--data-dir needs a folder"};
+            }
+            cl.dataDir = v;
+        } else if (a == "--asset-dir") {
+            if (!value(v) || v.empty()) {
+                return {std::nullopt, "--asset-dir needs a folder"};
+            }
+            cl.assetDir = v;
+        } else if (a == "--dt") {
+            if (!value(v) || !parseNumber(v, cl.dt) || !(cl.dt > 0) || cl.dt > 1.0) {
+                return {std::nullopt, "--dt needs a frame time in seconds, above 0 and at most 1"};
+            }
+        } else if (a == "--screen") {
+            if (!value(v) || !parseSize(v, cl.screenWidth, cl.screenHeight)) {
+                return {std::nullopt, "--screen needs a size such as 1280x720"};
+            }
+        } else if (a == "--scenario") {
+            if (!value(v) || v.empty()) {
+                return {std::nullopt, "--scenario needs a file"};
+            }
+            cl.scenario = v;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) {
+                return {std::nullopt, "--screenshot needs a file"};
+            }
+            cl.screenshot = v;
+        } else {
+            return {std::nullopt, "unknown option " + a};
+        }
+    }
+    return {cl, {}};
+}
+
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / "canopy";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "canopy";
+    }
+    return std::filesystem::current_path() / "canopy-data";
+}
+
+} // namespace canopy

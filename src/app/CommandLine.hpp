@@ -1,0 +1,37 @@
+#pragma once
+// The executable's command line. A bad command line prints usage and exits with status 2.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace canopy {
+
+struct CommandLine {
+    bool headless = false;
+    std::optional<long long> frames;
+    std::optional<std::string> scene;
+    std::uint64_t seed = 0;
+    std::optional<std::filesystem::path> dataDir;
+    std::filesystem::path assetDir;
+    double dt = 1.0 / 60.0;
+    std::optional<std::filesystem::path> scenario;
+    std::optional<std::filesystem::path> screenshot;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+    bool help = false;
+};
+
+struct CommandLineResult {
+    std::optional<CommandLine> options; // Empty when the command line is bad.
+    std::string error;
+};
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+const char* usageText();
+/// The XDG data directory for Canopy ($XDG_DATA_HOME/canopy or ~/.local/share/canopy).
+std::filesystem::path defaultDataDir();
+
+} // namespace canopy

@@ -1,0 +1,82 @@
+#include "app/HeadlessApp.hpp"
+
+#include "app/CommandLine.hpp"
+#include "app/GameRuntime.hpp"
+#include "app/ScenarioRunner.hpp"
+#include "platform/data/LoadError.hpp"
+#include "platform/scene/SceneLoader.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace canopy {
+
+namespace {
+
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+RuntimeOptions runtimeOptions(const CommandLine& cl, const std::filesystem::path& dataDir) {
+    RuntimeOptions options;
+    options.assetDir = cl.assetDir;
+    options.dataDir = dataDir;
+    options.seed = cl.seed;
+    options.headless = true;
+    return options;
+}
+
+int runHeadless(const CommandLine& cl) {
+    auto runtime = createGameRuntime(runtimeOptions(cl, cl.dataDir.value_or(defaultDataDir())));
+    runtime->app().setScreenSize(cl.screenWidth, cl.screenHeight);
+    const bool known = cl.scene ? runtime->scenes().load(*cl.scene) : runtime->scenes().load(0);
+    if (!known) {
+        std::fprintf(stderr, "canopy: no scene named %s\n", cl.scene ? cl.scene->c_str() : "(first)");
+        return 2;
+    }
+    // Frame 0 only performs the load; counted frames run the scene.
+    runtime->frame(0);
+    for (long long i = 0; !cl.frames || i < *cl.frames; ++i) {
+        runtime->frame(cl.dt);
+        if (runtime->app().quitRequested()) {
+            break;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int runCanopy(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const CommandLineResult parsed = parseCommandLine(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "canopy: %s\n%s", parsed.error.c_str(), usageText());
+        return 2;
+    }
+    const CommandLine& cl = *parsed.options;
+    if (cl.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    try {
+        if (cl.scenario) {
+            return runScenarioFile(cl);
+        }
+        if (!cl.headless && !hasDisplay()) {
+            std::fprintf(stderr, "canopy: no display found, running headless\n");
+        } else if (!cl.headless) {
+            std::fprintf(stderr, "canopy: this build has no window yet, running headless\n");
+        }
+        return runHeadless(cl);
+    } catch (const LoadError& e) {
+        std::fprintf(stderr, "canopy: %s\n", e.what());
+        return 2;
+    }
+}
+
+} // namespace canopy

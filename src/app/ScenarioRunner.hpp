@@ -1,0 +1,117 @@
+#pragma once
+// Runs scenario files against a game runtime, the way a player meets the game: load, press,
+// wait, expect. Services add their own commands and expectations through
+// ScenarioExtensions, in the same style as the built-in ones.
+
+#include "app/scenario/RefResolver.hpp"
+#include "app/scenario/ScenarioScript.hpp"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace canopy {
+
+struct CommandLine;
+class Runtime;
+
+/// What a command reports: done, a failed expectation (exit 1) or a line it cannot read (2).
+struct StepResult {
+    enum class Kind { Ok, Failed, Malformed } kind = Kind::Ok;
+    std::string message;
+
+    static StepResult ok() { return {}; }
+    static StepResult failed(std::string m) { return {Kind::Failed, std::move(m)}; }
+    static StepResult malformed(std::string m) { return {Kind::Malformed, std::move(m)}; }
+};
+
+/// The result of one evaluation of an expectation.
+struct Check {
+    bool holds = false;
+    std::string found; // What was found instead, for the failure message.
+    std::optional<StepResult> error; // A reference that did not resolve, a malformed line.
+};
+
+class ScenarioContext {
+public:
+    ScenarioContext(Runtime& runtime, double dt) : runtime_(runtime), dt_(dt) {}
+
+    Runtime& runtime() { return runtime_; }
+    double dt() const { return dt_; }
+    void setDt(double dt) { dt_ = dt; }
+
+    /// Runs one frame; returns a failure when loading raised an error.
+    void runFrame();
+    /// A REF that must resolve; sets `error` when it does not.
+    RefTarget require(const ScenarioToken& ref, std::optional<StepResult>& error);
+    /// Reads a token into a value of `type` (numbers, true/false, "texts", enum names,
+    /// none or a REF for references, x,y,z for vectors).
+    std::optional<Value> parseValue(const ScenarioToken& token, const FieldType& type,
+                                    std::string& problem);
+
+    Value lastResult;
+    bool hasResult = false;
+
+private:
+    Runtime& runtime_;
+    double dt_;
+};
+
+using ScenarioCommandFn =
+    std::function<StepResult(ScenarioContext&, std::span<const ScenarioToken> args)>;
+using ScenarioExpectFn =
+    std::function<Check(ScenarioContext&, std::span<const ScenarioToken> args)>;
+
+struct ScenarioCommandSpec {
+    std::size_t minArgs = 0;
+    std::size_t maxArgs = 0;
+    ScenarioCommandFn run;
+};
+
+struct ScenarioExpectSpec {
+    std::size_t minArgs = 0;
+    std::size_t maxArgs = 0;
+    ScenarioExpectFn check;
+};
+
+/// Reads a property ("value", "text", "interactive") of the object or component a REF names;
+/// empty when this reader does not know that kind of target.
+using ScenarioReaderFn = std::function<std::optional<Value>(const RefTarget&)>;
+
+/// Commands (`press`, `network`, ...) and expectations (`expect text`, ...) by first word,
+/// and readers of widget properties for `expect value` and its kin.
+class ScenarioExtensions {
+public:
+    static ScenarioExtensions& global();
+    void addCommand(std::string name, ScenarioCommandSpec spec);
+    void addExpectation(std::string name, ScenarioExpectSpec spec);
+    void addReader(std::string property, ScenarioReaderFn reader);
+    const ScenarioCommandSpec* command(std::string_view name) const;
+    const ScenarioExpectSpec* expectation(std::string_view name) const;
+    /// The first reader's answer for that property, or empty.
+    std::optional<Value> read(std::string_view property, const RefTarget& target) const;
+
+private:
+    std::map<std::string, ScenarioCommandSpec, std::less<>> commands_;
+    std::map<std::string, ScenarioExpectSpec, std::less<>> expectations_;
+    std::multimap<std::string, ScenarioReaderFn, std::less<>> readers_;
+};
+
+/// Registers commands and expectations from a static initialiser next to their service.
+struct ScenarioRegistration {
+    explicit ScenarioRegistration(const std::function<void(ScenarioExtensions&)>& add) {
+        add(ScenarioExtensions::global());
+    }
+};
+
+/// Runs `script` on `runtime`: 0 when every expectation held, 1 at the first that did not,
+/// 2 for a malformed line. Messages go to `report` ("FILE:LINE: ...").
+int runScenario(Runtime& runtime, const ScenarioScript& script, double dt, std::string& report);
+
+/// The executable's --scenario: a fresh data folder (unless --data-dir), the game runtime,
+/// the file; prints the report on failure.
+int runScenarioFile(const CommandLine& commandLine);
+
+} // namespace canopy

@@ -1,0 +1,52 @@
+#pragma once
+// Application services the game asks for: open a web link outside the game, quit, and the
+// screen size. Headless, links and quits are recorded rather than performed, and the screen
+// is 1280 x 720 pixels unless the command line says otherwise.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace canopy {
+
+class Log;
+
+class Application {
+public:
+    explicit Application(Log& log, bool headless = true) : log_(log), headless_(headless) {}
+
+    /// Only http and https links are opened, with the system's opener started directly
+    /// (no shell); anything else is refused with one error line.
+    void openUrl(std::string_view url);
+    /// Ends the game after the current frame (after its settings commit).
+    void quit() { quitRequested_ = true; }
+
+    bool quitRequested() const { return quitRequested_; }
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+    void setScreenSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
+    bool headless() const { return headless_; }
+
+    /// Whether a link may be handed to the system: http or https, no control characters.
+    static bool isOpenableUrl(std::string_view url);
+
+private:
+    void startOpener(const std::string& url);
+    void reapOpeners();
+
+    Log& log_;
+    bool headless_;
+    bool quitRequested_ = false;
+    std::vector<std::string> openedUrls_;
+    /// Openers started and not yet reaped (process ids).
+    std::vector<int> openers_;
+    int width_ = 1280;
+    int height_ = 720;
+};
+
+} // namespace canopy

@@ -1,0 +1,49 @@
+#pragma once
+// The game's diagnostics: single info and error lines with the exact texts the components
+// give, written to standard error and to a log file in the data directory. Tests read the
+// lines back through `lines()`.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace canopy {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    Log() = default;
+    ~Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+
+    /// Also appends every line to `file` (created with its folders); failure to open it is
+    /// reported once on standard error and the log goes on without the file.
+    void openFile(const std::filesystem::path& file);
+    /// Lines still reach `lines()` when echo is off; only standard error is silenced.
+    void setEcho(bool echo) { echo_ = echo; }
+
+    void info(std::string_view text);
+    void error(std::string_view text);
+
+    const std::vector<LogLine>& lines() const { return lines_; }
+    /// Whether some line's text contains `text`.
+    bool contains(std::string_view text) const;
+
+private:
+    void write(LogLevel level, std::string_view text);
+
+    std::vector<LogLine> lines_;
+    std::FILE* file_ = nullptr;
+    bool echo_ = true;
+};
+
+} // namespace canopy

@@ -1,0 +1,158 @@
+#pragma once
+// Registration of a component or data-asset type, written next to its class:
+//
+//     void GameManager::describe(TypeBuilder<GameManager>& t) {
+//         t.field("mKestrel", &GameManager::mKestrel)
+//          .classField("PLAYER_CASH", &GameManager::PLAYER_CASH)
+//          .operation("levelComplete", &GameManager::levelComplete);
+//     }
+//     namespace { const TypeRegistration<GameManager> registration("GameManager"); }
+//
+// `describe` is a static member, so private fields can be registered for tools to read.
+
+#include "platform/registry/TypeRegistry.hpp"
+#include "platform/registry/ValueTraits.hpp"
+
+#include <memory>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace canopy {
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    /// A field of T or of one of its bases.
+    template <class C, class M>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& field(std::string name, M C::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = ValueTraits<M>::type();
+        f.get = [member](const void* self) {
+            return ValueTraits<M>::to(static_cast<const T*>(self)->*member);
+        };
+        f.set = [member](void* self, const Value& v) {
+            return ValueTraits<M>::from(v, static_cast<T*>(self)->*member);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class M>
+    TypeBuilder& classField(std::string name, M* variable) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = ValueTraits<M>::type();
+        f.classWide = true;
+        f.get = [variable](const void*) { return ValueTraits<M>::to(*variable); };
+        f.set = [variable](void*, const Value& v) { return ValueTraits<M>::from(v, *variable); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class C, class R, class... Args>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& operation(std::string name, R (C::*method)(Args...)) {
+        info_.operations.push_back(makeOperation<R, Args...>(
+            std::move(name), false, [method](void* self, std::decay_t<Args>&... args) -> R {
+                return (static_cast<T*>(self)->*method)(args...);
+            }));
+        return *this;
+    }
+
+    template <class C, class R, class... Args>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& operation(std::string name, R (C::*method)(Args...) const) {
+        info_.operations.push_back(makeOperation<R, Args...>(
+            std::move(name), false, [method](void* self, std::decay_t<Args>&... args) -> R {
+                return (static_cast<const T*>(self)->*method)(args...);
+            }));
+        return *this;
+    }
+
+    template <class R, class... Args>
+    TypeBuilder& classOperation(std::string name, R (*function)(Args...)) {
+        info_.operations.push_back(makeOperation<R, Args...>(
+            std::move(name), true,
+            [function](void*, std::decay_t<Args>&... args) -> R { return function(args...); }));
+        return *this;
+    }
+
+private:
+    template <class R, class... Args, class Invoke>
+    static OperationInfo makeOperation(std::string name, bool classWide, Invoke invoke) {
+        OperationInfo op;
+        op.name = std::move(name);
+        op.classWide = classWide;
+        op.params = {ValueTraits<std::decay_t<Args>>::type()...};
+        if constexpr (!std::is_void_v<R>) {
+            op.result = ValueTraits<std::decay_t<R>>::type();
+        }
+        op.call = [invoke, opName = op.name](void* self, std::span<const Value> args) -> Value {
+            if (args.size() != sizeof...(Args)) {
+                throw RegistryError("operation " + opName + " takes " +
+                                    std::to_string(sizeof...(Args)) + " argument(s), got " +
+                                    std::to_string(args.size()));
+            }
+            std::tuple<std::decay_t<Args>...> converted;
+            convertArgs(opName, args, converted, std::index_sequence_for<Args...>{});
+            return std::apply(
+                [&](auto&... a) -> Value {
+                    if constexpr (std::is_void_v<R>) {
+                        invoke(self, a...);
+                        return Value();
+                    } else {
+                        return ValueTraits<std::decay_t<R>>::to(invoke(self, a...));
+                    }
+                },
+                converted);
+        };
+        return op;
+    }
+
+    template <class Tuple, std::size_t... I>
+    static void convertArgs(const std::string& opName, std::span<const Value> args, Tuple& out,
+                            std::index_sequence<I...>) {
+        const bool ok =
+            (ValueTraits<std::tuple_element_t<I, Tuple>>::from(args[I], std::get<I>(out)) &&
+             ...);
+        if (!ok) {
+            throw RegistryError("operation " + opName + " received an argument of the wrong kind");
+        }
+    }
+
+    TypeInfo& info_;
+};
+
+/// Adds T to the global registry at static-initialisation time.
+template <class T>
+class TypeRegistration {
+public:
+    explicit TypeRegistration(const char* name) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = name;
+        info->cppType = typeid(T);
+        if constexpr (std::is_base_of_v<Component, T>) {
+            info->category = TypeCategory::Component;
+            if constexpr (!std::is_abstract_v<T>) {
+                info->makeComponent = [] { return std::unique_ptr<Component>(new T()); };
+            }
+            info->matches = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+            info->instanceOf = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
+        } else {
+            static_assert(std::is_base_of_v<Asset, T>, "registered types are components or assets");
+            info->category = TypeCategory::Asset;
+            info->makeAsset = [] { return std::shared_ptr<Asset>(std::make_shared<T>()); };
+            info->instanceOfAsset = [](Asset& a) -> void* { return dynamic_cast<T*>(&a); };
+        }
+        TypeBuilder<T> builder(*info);
+        T::describe(builder);
+        TypeRegistry::global().add(std::move(info));
+    }
+};
+
+} // namespace canopy

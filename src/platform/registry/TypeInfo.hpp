@@ -1,0 +1,77 @@
+#pragma once
+// What the registry knows of one component or data-asset type: how to make one, its editor
+// fields (instance and class-wide) and its operations by name. Every tool that reaches game
+// state by name (scene loader, button bindings, delayed calls, animation events, scenarios)
+// goes through this one description.
+
+#include "platform/registry/Value.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace canopy {
+
+class Component;
+class Asset;
+
+/// An enumeration's named values, for fields and arguments given by name or number.
+struct EnumInfo {
+    std::string name;
+    std::vector<std::pair<std::string, int>> values;
+
+    std::optional<int> valueOf(std::string_view valueName) const;
+    std::string nameOf(int value) const;
+};
+
+/// Raised when a value of the wrong kind reaches a field or an operation.
+class RegistryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct FieldInfo {
+    std::string name;
+    FieldType type;
+    bool classWide = false;
+    std::function<Value(const void* instance)> get;
+    /// Returns false when the value does not fit the field's type.
+    std::function<bool(void* instance, const Value& value)> set;
+};
+
+struct OperationInfo {
+    std::string name;
+    std::vector<FieldType> params;
+    std::optional<FieldType> result;
+    bool classWide = false;
+    /// Arguments must already have the parameter types; a mismatch raises RegistryError.
+    std::function<Value(void* instance, std::span<const Value> args)> call;
+};
+
+enum class TypeCategory { Component, Asset };
+
+struct TypeInfo {
+    std::string name;
+    TypeCategory category = TypeCategory::Component;
+    std::type_index cppType = typeid(void);
+    std::function<std::unique_ptr<Component>()> makeComponent;
+    std::function<std::shared_ptr<Asset>()> makeAsset;
+    /// Whether a component is of this type (or derives from it).
+    std::function<bool(const Component&)> matches;
+    /// Converts a component pointer of this type to the instance pointer fields expect.
+    std::function<void*(Component&)> instanceOf;
+    /// The same for data assets.
+    std::function<void*(Asset&)> instanceOfAsset;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    const FieldInfo* field(std::string_view fieldName) const;
+    const OperationInfo* operation(std::string_view opName) const;
+};
+
+} // namespace canopy

@@ -1,0 +1,38 @@
+#pragma once
+// The catalogue of component and data-asset types by name. Types add themselves from a
+// static registration next to their class (see TypeBuilder.hpp); after start-up the
+// catalogue is only read, so one process-wide instance serves every runtime.
+
+#include "platform/registry/TypeInfo.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+namespace canopy {
+
+class TypeRegistry {
+public:
+    static TypeRegistry& global();
+
+    void add(std::unique_ptr<TypeInfo> type);
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index cppType) const;
+    template <class T>
+    const TypeInfo* find() const {
+        return find(std::type_index(typeid(T)));
+    }
+    /// The registered name of a C++ type, or its compiler name when it is not registered.
+    std::string nameOf(std::type_index cppType) const;
+    const std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& types() const {
+        return byName_;
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::unordered_map<std::type_index, const TypeInfo*> byCppType_;
+};
+
+} // namespace canopy

@@ -1,0 +1,49 @@
+#include "platform/scene/Component.hpp"
+
+#include "platform/scene/Runtime.hpp"
+#include "platform/scene/SceneObject.hpp"
+
+namespace canopy {
+
+Transform& Component::transform() const { return object_->transform(); }
+
+Runtime& Component::runtime() const { return object_->runtime(); }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyRequested_ && object_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) {
+        return;
+    }
+    enabled_ = enabled;
+    if (!created_ || destroyRequested_ || !object_->activeInHierarchy()) {
+        return;
+    }
+    if (enabled) {
+        runtime().enableComponent(*this);
+    } else {
+        runtime().disableComponent(*this);
+    }
+}
+
+void Component::invoke(std::string_view operation, double seconds) {
+    runtime().requestDelayedCall(*this, std::string(operation), seconds);
+}
+
+RoutineId Component::startRoutine(Routine routine) {
+    return runtime().startRoutine(*this, {}, std::move(routine));
+}
+
+RoutineId Component::startRoutine(std::string_view name, Routine routine) {
+    return runtime().startRoutine(*this, std::string(name), std::move(routine));
+}
+
+void Component::stopRoutine(std::string_view name) { runtime().routines().stopNamed(*this, name); }
+
+void Component::stopRoutine(RoutineId id) { runtime().routines().stop(id); }
+
+void Component::stopAllRoutines() { runtime().routines().stopAll(*this); }
+
+} // namespace canopy

@@ -1,0 +1,561 @@
+#include "platform/scene/Runtime.hpp"
+
+#include "platform/data/AssetLibrary.hpp"
+#include "platform/data/SceneDocument.hpp"
+#include "platform/data/Template.hpp"
+#include "platform/registry/TypeRegistry.hpp"
+#include "platform/scene/SceneLoader.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace canopy {
+
+namespace {
+
+/// Components added at run time whose class never registered get this description.
+const TypeInfo& unregisteredType() {
+    static const TypeInfo info = [] {
+        TypeInfo t;
+        t.name = "(unregistered)";
+        t.matches = [](const Component&) { return false; };
+        return t;
+    }();
+    return info;
+}
+
+/// At most this many physics steps per frame: the capped frame time at time scale 1.
+const int kMaxPhysicsStepsPerFrame =
+    static_cast<int>(std::ceil(Time::kMaxFrameTime / Time::kFixedStep));
+
+} // namespace
+
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)), random_(options_.seed), app_(log_, options_.headless) {
+    log_.setEcho(options_.echoLog);
+    if (!options_.dataDir.empty()) {
+        log_.openFile(options_.dataDir / "canopy.log");
+        store_ = std::make_unique<SettingsStore>(options_.dataDir / "settings.db", log_);
+    } else {
+        store_ = std::make_unique<SettingsStore>(log_);
+    }
+    assets_ = std::make_unique<AssetLibrary>(options_.assetDir);
+    scenes_ = std::make_unique<SceneLoader>(*this, *assets_, log_);
+    active_ = std::make_unique<Scene>("", -1);
+    survivors_ = std::make_unique<Scene>("(surviving)", -1);
+}
+
+Runtime::~Runtime() {
+    // Background readers first, then the objects (their destruction hooks may still use
+    // services), then the services themselves.
+    scenes_.reset();
+    for (Scene* scene : {active_.get(), survivors_.get()}) {
+        for (const auto& root : scene->roots_) {
+            destroy(*root);
+        }
+    }
+    destroyPending();
+    routines_ = RoutineScheduler();
+    active_.reset();
+    survivors_.reset();
+    services_.clear();
+}
+
+void Runtime::missingService(const char* name) {
+    std::fprintf(stderr, "canopy: a component asked for a service this runtime lacks: %s\n", name);
+    std::abort();
+}
+
+void Runtime::removeTransformObserver(TransformObserver& observer) {
+    std::erase(observers_, &observer);
+}
+
+// ---------------------------------------------------------------------------------------
+// The frame. Each phase is documented in docs/ARCHITECTURE.md; keep the two in step.
+
+void Runtime::frame(double unscaledDelta) {
+    beginFrame(unscaledDelta); // (1) input, clicks, callbacks; (2) the frame's scaled time
+    runStarts();               // (3) pending creations ran when their objects did; starts
+    physicsSteps();            // (4)
+    runStarts();
+    perFrameSteps();           // (5)
+    dueRoutinesAndCalls();     // (6)
+    animation();               // (7)
+    afterFrameSteps();         // (8)
+    interfacePass();           // (9)
+    endOfFrame();              // (10)
+}
+
+void Runtime::beginFrame(double unscaledDelta) {
+    for (const auto& s : services_) {
+        s->beginFrame();
+    }
+    time_.beginFrame(unscaledDelta);
+}
+
+void Runtime::physicsSteps() {
+    physicsAccumulator_ += time_.delta_;
+    int steps = 0;
+    while (physicsAccumulator_ + Time::kDueTolerance >= Time::kFixedStep) {
+        if (++steps > kMaxPhysicsStepsPerFrame) {
+            physicsAccumulator_ = 0; // Drop what a stall left over rather than spiral.
+            break;
+        }
+        physicsAccumulator_ -= Time::kFixedStep;
+        time_.inFixedStep_ = true;
+        const std::size_t n = components_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (canStep(*c)) {
+                c->onFixedUpdate();
+            }
+        }
+        for (const auto& s : services_) {
+            s->physicsStep(Time::kFixedStep);
+        }
+        time_.inFixedStep_ = false;
+    }
+    physicsAccumulator_ = std::max(0.0, physicsAccumulator_);
+}
+
+void Runtime::perFrameSteps() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (canStep(*c)) {
+            c->onUpdate();
+        }
+    }
+}
+
+void Runtime::dueRoutinesAndCalls() {
+    routines_.resumeDue(time_.gameTime_, time_.frame_);
+    delayedCalls_.runDue(time_.gameTime_, [this](Component& c, const std::string& op) {
+        if (!callOperation(c, op)) {
+            log_.error("Delayed call of '" + op + "' on " + c.object().path() + ": " +
+                       c.type().name + " has no such operation without arguments");
+        }
+    });
+}
+
+void Runtime::animation() {
+    for (const auto& s : services_) {
+        s->animate(time_.delta_);
+    }
+}
+
+void Runtime::afterFrameSteps() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (canStep(*c)) {
+            c->onLateUpdate();
+        }
+    }
+}
+
+void Runtime::interfacePass() {
+    for (const auto& s : services_) {
+        s->beginInterfacePass();
+    }
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (canStep(*c)) {
+            c->onGui();
+        }
+    }
+    for (const auto& s : services_) {
+        s->endInterfacePass();
+    }
+}
+
+void Runtime::endOfFrame() {
+    routines_.resumeEndOfFrame(time_.gameTime_, time_.frame_);
+    destroyPending();
+    store_->commit();
+    for (const auto& s : services_) {
+        s->endFrame();
+    }
+    scenes_->endOfFrame();
+}
+
+bool Runtime::canStep(const Component& c) const {
+    return c.started_ && c.enabled_ && !c.destroyRequested_ && c.object_->activeInHierarchy_;
+}
+
+// ---------------------------------------------------------------------------------------
+// Lifecycle.
+
+void Runtime::componentAttached(Component& component) {
+    const TypeInfo* type = TypeRegistry::global().find(typeid(component));
+    component.type_ = type ? type : &unregisteredType();
+    components_.push_back(&component);
+    SceneObject& o = component.object();
+    if (o.built_ && o.activeInHierarchy_ && !o.destroyRequested_) {
+        createComponent(component);
+    }
+}
+
+void Runtime::objectBecameActive(SceneObject& object) { activateTree(object); }
+
+void Runtime::objectBecameInactive(SceneObject& object) { deactivateTree(object); }
+
+void Runtime::activateTree(SceneObject& o) {
+    // Index loops: hooks may add components or children while we walk.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        if (!o.activeInHierarchy_ || o.destroyRequested_) {
+            return;
+        }
+        Component& c = *o.components_[i];
+        if (c.destroyRequested_) {
+            continue;
+        }
+        if (!c.created_) {
+            createComponent(c);
+        } else if (c.enabled_) {
+            enableComponent(c);
+        }
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i) {
+        SceneObject& child = *o.children_[i];
+        if (child.activeInHierarchy_ && !child.destroyRequested_) {
+            activateTree(child);
+        }
+    }
+}
+
+void Runtime::deactivateTree(SceneObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.created_ && !c.destroyRequested_) {
+            routines_.stopAll(c);
+            if (c.enabled_) {
+                disableComponent(c);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i) {
+        SceneObject& child = *o.children_[i];
+        if (child.activeSelf_ && !child.destroyRequested_) {
+            deactivateTree(child);
+        }
+    }
+}
+
+void Runtime::createComponent(Component& c) {
+    c.created_ = true;
+    c.creationOrder_ = nextCreationOrder_++;
+    c.onCreate();
+    if (c.enabled_ && !c.destroyRequested_ && c.object_->activeInHierarchy_) {
+        enableComponent(c);
+    }
+}
+
+void Runtime::enableComponent(Component& c) {
+    c.onEnable();
+    if (!c.started_ && !c.startQueued_ && !c.destroyRequested_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(&c);
+    }
+}
+
+void Runtime::disableComponent(Component& c) { c.onDisable(); }
+
+void Runtime::runStarts() {
+    // Starts may create objects whose components queue their own starts; those run too.
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (!c) {
+            continue;
+        }
+        c->startQueued_ = false;
+        if (!c->started_ && c->enabled_ && !c->destroyRequested_ &&
+            c->object_->activeInHierarchy_) {
+            c->started_ = true;
+            c->onStart();
+        }
+    }
+    startQueue_.clear();
+}
+
+void Runtime::destroy(SceneObject& object) {
+    if (object.destroyRequested_) {
+        return;
+    }
+    markDestroyed(object);
+    destroyObjects_.emplace_back(object);
+}
+
+void Runtime::markDestroyed(SceneObject& o) {
+    o.destroyRequested_ = true;
+    for (const auto& c : o.components_) {
+        c->destroyRequested_ = true;
+    }
+    for (const auto& child : o.children_) {
+        markDestroyed(*child);
+    }
+}
+
+void Runtime::destroy(Component& component) {
+    if (component.destroyRequested_) {
+        return;
+    }
+    component.destroyRequested_ = true;
+    destroyComponents_.emplace_back(component);
+}
+
+void Runtime::keepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent_) {
+        root = root->parent_;
+    }
+    if (root->scene_ == survivors_.get()) {
+        return;
+    }
+    std::unique_ptr<SceneObject> owned = root->detachFromOwner();
+    root->scene_ = survivors_.get();
+    survivors_->roots_.push_back(std::move(owned));
+}
+
+void Runtime::destroyPending() {
+    // Destruction hooks may destroy more; keep going until nothing is left to destroy.
+    std::vector<SceneObject*> objects;
+    std::vector<Component*> loose;
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto objectRequests = std::move(destroyObjects_);
+        auto componentRequests = std::move(destroyComponents_);
+        destroyObjects_.clear();
+        destroyComponents_.clear();
+        for (const Ref<SceneObject>& r : objectRequests) {
+            if (SceneObject* o = r.get()) {
+                runDestroyHooks(*o);
+                objects.push_back(o);
+            }
+        }
+        for (const Ref<Component>& r : componentRequests) {
+            if (Component* c = r.get(); c && !c->destroyHookRan_) {
+                runDestroyHook(*c);
+                loose.push_back(c);
+            }
+        }
+    }
+    if (objects.empty() && loose.empty()) {
+        return;
+    }
+    for (Component* c : loose) {
+        c->freeing_ = true;
+    }
+    for (SceneObject* o : objects) {
+        markFreeing(*o);
+    }
+    std::erase_if(components_, [](const Component* c) { return c->freeing_; });
+    std::erase_if(startQueue_, [](const Component* c) { return c->freeing_; });
+    for (Component* c : loose) {
+        if (!c->object_->destroyRequested_) {
+            auto& list = c->object_->components_;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+    }
+    for (SceneObject* o : objects) {
+        // A parent destroyed in the same frame frees this one with it.
+        bool ancestorGoes = false;
+        for (SceneObject* p = o->parent_; p; p = p->parent_) {
+            ancestorGoes = ancestorGoes || p->freeing_;
+        }
+        if (!ancestorGoes) {
+            std::unique_ptr<SceneObject> owned = o->detachFromOwner();
+            owned.reset();
+        }
+    }
+}
+
+void Runtime::runDestroyHooks(SceneObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (!c.destroyHookRan_) {
+            runDestroyHook(c);
+        }
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i) {
+        runDestroyHooks(*o.children_[i]);
+    }
+}
+
+void Runtime::runDestroyHook(Component& c) {
+    c.destroyHookRan_ = true;
+    c.destroyRequested_ = true;
+    routines_.stopAll(c);
+    if (c.created_) {
+        c.onDestroy();
+    }
+}
+
+void Runtime::markFreeing(SceneObject& o) {
+    o.freeing_ = true;
+    for (const auto& c : o.components_) {
+        c->freeing_ = true;
+        routines_.stopAll(*c);
+    }
+    for (const auto& child : o.children_) {
+        markFreeing(*child);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Objects.
+
+SceneObject& Runtime::createObject(std::string name, SceneObject* parent) {
+    auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& o = *owned;
+    o.built_ = true;
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(std::move(owned));
+    } else {
+        o.scene_ = active_.get();
+        active_->roots_.push_back(std::move(owned));
+    }
+    o.refreshActiveInHierarchy();
+    return o;
+}
+
+SceneObject& Runtime::instantiate(const Template& source, Vector3 position, Quaternion rotation,
+                                  SceneObject* parent) {
+    const std::vector<ObjectSpec> specs{source.spec()};
+    SceneObject& o = *canopy::buildObjects(*this, specs, *active_, parent).front();
+    o.transform_.setPositionAndRotation(position, rotation);
+    if (o.activeInHierarchy_) {
+        activateTree(o);
+    }
+    return o;
+}
+
+void Runtime::switchScene(std::unique_ptr<Scene> scene, const std::vector<ObjectSpec>& specs) {
+    std::unique_ptr<Scene> old = std::move(active_);
+    active_ = std::move(scene);
+    for (const auto& root : old->roots_) {
+        destroy(*root);
+    }
+    destroyPending();
+    old.reset();
+    for (SceneObject* root : canopy::buildObjects(*this, specs, *active_, nullptr)) {
+        if (root->activeInHierarchy_) {
+            activateTree(*root);
+        }
+    }
+    for (const auto& s : services_) {
+        s->sceneLoaded(*active_);
+    }
+}
+
+SceneObject* Runtime::find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        const std::string_view rootName = nameOrPath.substr(0, nameOrPath.find('/'));
+        const std::string_view rest = nameOrPath.substr(nameOrPath.find('/') + 1);
+        for (const Scene* s : {active_.get(), survivors_.get()}) {
+            for (const auto& root : s->roots_) {
+                if (root->name_ == rootName) {
+                    SceneObject* o = root->findPath(rest);
+                    if (o && o->activeInHierarchy_) {
+                        return o;
+                    }
+                }
+            }
+        }
+        return nullptr;
+    }
+    SceneObject* found = nullptr;
+    visitObjects(false, [&](SceneObject& o) {
+        if (o.name_ == nameOrPath) {
+            found = &o;
+        }
+        return found == nullptr;
+    });
+    return found;
+}
+
+SceneObject* Runtime::findWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    visitObjects(false, [&](SceneObject& o) {
+        if (o.tag_ == tag && !o.destroyRequested_) {
+            found = &o;
+        }
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> Runtime::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    visitObjects(false, [&](SceneObject& o) {
+        if (o.tag_ == tag && !o.destroyRequested_) {
+            found.push_back(&o);
+        }
+        return true;
+    });
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------
+// Calls on behalf of services and tools.
+
+void Runtime::deliverTriggerEnter(Component& component, Collider& other) {
+    if (canStep(component)) {
+        component.onTriggerEnter(other);
+    }
+}
+
+void Runtime::deliverTriggerExit(Component& component, Collider& other) {
+    if (canStep(component)) {
+        component.onTriggerExit(other);
+    }
+}
+
+void Runtime::deliverInverseKinematics(Component& component, int layer) {
+    if (canStep(component)) {
+        component.onInverseKinematics(layer);
+    }
+}
+
+bool Runtime::callOperation(Component& component, std::string_view operation,
+                            std::span<const Value> args) {
+    const OperationInfo* op = component.type().operation(operation);
+    if (!op || op->params.size() != args.size()) {
+        return false;
+    }
+    op->call(component.type().instanceOf(component), args);
+    return true;
+}
+
+Value Runtime::callOperationWithResult(Component& component, std::string_view operation,
+                                       std::span<const Value> args) {
+    const OperationInfo* op = component.type().operation(operation);
+    if (!op) {
+        throw RegistryError(component.type().name + " has no operation \"" +
+                            std::string(operation) + "\"");
+    }
+    return op->call(component.type().instanceOf(component), args);
+}
+
+void Runtime::requestDelayedCall(Component& component, std::string operation, double seconds) {
+    delayedCalls_.request(component, std::move(operation), time_.gameTime_ + seconds);
+}
+
+RoutineId Runtime::startRoutine(Component& component, std::string name, Routine routine) {
+    if (component.destroyRequested_) {
+        return 0;
+    }
+    return routines_.adopt(component, std::move(name), std::move(routine), time_.gameTime_,
+                           time_.frame_);
+}
+
+void Runtime::notifyTransformChanged(SceneObject& object) {
+    for (TransformObserver* o : observers_) {
+        o->transformChanged(object);
+    }
+}
+
+} // namespace canopy

@@ -1,0 +1,68 @@
+#pragma once
+// The persistent key-value settings store: 32-bit integers and strings under text keys.
+// Reads come from memory; writes are staged and committed together, in one transaction,
+// when the runtime calls `commit()` at the end of each frame, so the writes of one frame are
+// stored all together or not at all.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace canopy {
+
+class Log;
+
+class SettingsStore {
+public:
+    /// Opens (or creates) the database at `file`. A database that cannot be opened or fails
+    /// its integrity check is renamed aside with a time stamp, one error line is logged
+    /// naming both paths, and the store starts empty in a new database at `file`.
+    SettingsStore(const std::filesystem::path& file, Log& log);
+    /// An in-memory store that is never written to disk (unit tests, tools).
+    explicit SettingsStore(Log& log);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    /// 0 when the key is missing or holds a string.
+    int getInt(std::string_view key) const;
+    /// Empty when the key is missing or holds an integer.
+    std::string getString(std::string_view key) const;
+    bool hasKey(std::string_view key) const;
+    std::optional<std::variant<int, std::string>> get(std::string_view key) const;
+
+    void setInt(std::string_view key, int value);
+    void setString(std::string_view key, std::string_view value);
+
+    /// Stores every write made since the last commit in one transaction. Returns false and
+    /// logs one error line when the database refuses; the writes stay staged for the next try.
+    /// A refusal that repeats the previous one unchanged is not logged again.
+    bool commit();
+    bool hasPendingWrites() const { return !pending_.empty(); }
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    using Entry = std::variant<int, std::string>;
+    using Values = std::map<std::string, Entry, std::less<>>;
+    struct Database;
+
+    void open();
+    void stage(std::string_view key, Entry entry);
+    bool reportCommitFailure(const std::string& reason);
+
+    Log& log_;
+    std::filesystem::path file_;
+    std::unique_ptr<Database> db_;
+    /// Every value, committed or staged; reads look only here.
+    Values values_;
+    /// The writes since the last successful commit.
+    Values pending_;
+    std::string lastCommitError_;
+};
+
+} // namespace canopy
