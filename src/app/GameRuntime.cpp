@@ -1,12 +1,33 @@
 #include "app/GameRuntime.hpp"
 
+#include "platform/ads/AdNetworks.hpp"
+#include "platform/animation/AnimationSystem.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/input/TouchControls.hpp"
+#include "platform/navigation/Navigation.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/scene/SceneLoader.hpp"
+#include "platform/ui/ImmediateGui.hpp"
+#include "platform/ui/Interface.hpp"
 
 namespace canopy {
 
-std::unique_ptr<Runtime> createGameRuntime(const RuntimeOptions& options) {
+std::unique_ptr<Runtime> createGameRuntime(const RuntimeOptions& options, GameRuntimeKind kind) {
     auto runtime = std::make_unique<Runtime>(options);
-    runtime->scenes().readBuildList();
+    Runtime& rt = *runtime;
+    // The order of services is their order within each phase of the frame: the animation
+    // frame opens first so that triggers set by clicks count for this frame; then input is
+    // sampled, advertising callbacks arrive, and widget clicks are delivered.
+    rt.addService(std::make_unique<AnimationSystem>(rt));
+    rt.addService(std::make_unique<TouchControls>(rt));
+    rt.addService(std::make_unique<AdNetworks>(
+        rt, kind == GameRuntimeKind::Scenario ? AdNetworks::Mode::Scenario : AdNetworks::Mode::Normal));
+    rt.addService(std::make_unique<Interface>(rt));
+    rt.addService(std::make_unique<ImmediateGui>(rt));
+    rt.addService(std::make_unique<PhysicsWorld>(rt));
+    rt.addService(std::make_unique<Navigation>(rt));
+    rt.addService(std::make_unique<Audio>(rt));
+    rt.scenes().readBuildList();
     return runtime;
 }
 

@@ -8,6 +8,12 @@
 
 namespace canopy {
 
-std::unique_ptr<Runtime> createGameRuntime(const RuntimeOptions& options);
+enum class GameRuntimeKind {
+    Play,     // Advertising loads fill as the configuration says.
+    Scenario, // Advertising loads wait for the scenario's `network` commands.
+};
+
+std::unique_ptr<Runtime> createGameRuntime(const RuntimeOptions& options,
+                                           GameRuntimeKind kind = GameRuntimeKind::Play);
 
 } // namespace canopy

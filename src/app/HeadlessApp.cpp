@@ -3,6 +3,7 @@
 #include "app/CommandLine.hpp"
 #include "app/GameRuntime.hpp"
 #include "app/ScenarioRunner.hpp"
+#include "app/desktop/DesktopApp.hpp"
 #include "platform/data/LoadError.hpp"
 #include "platform/scene/SceneLoader.hpp"
 
@@ -70,7 +71,7 @@ int runCanopy(int argc, char** argv) {
         if (!cl.headless && !hasDisplay()) {
             std::fprintf(stderr, "canopy: no display found, running headless\n");
         } else if (!cl.headless) {
-            std::fprintf(stderr, "canopy: this build has no window yet, running headless\n");
+            return runWindowed(cl);
         }
         return runHeadless(cl);
     } catch (const LoadError& e) {

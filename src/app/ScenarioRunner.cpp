@@ -494,11 +494,14 @@ void addBuiltIns(ScenarioExtensions& x) {
                              }
                              return compareTo(ctx, t.value, type, args.subspan(1));
                          }
-                         const auto v = ScenarioExtensions::global().read("value", t);
-                         if (!v) {
-                             return refError(StepResult::failed(args[0].text + " has no value to read"));
+                         // A widget's value first; a field holding a reference compares the reference.
+                         if (const auto v = ScenarioExtensions::global().read("value", t)) {
+                             return compareTo(ctx, *v, typeOfValue(*v), args.subspan(1));
                          }
-                         return compareTo(ctx, *v, typeOfValue(*v), args.subspan(1));
+                         if (t.field) {
+                             return compareTo(ctx, t.value, typeOfValue(t.value), args.subspan(1));
+                         }
+                         return refError(StepResult::failed(args[0].text + " has no value to read"));
                      }});
     x.addExpectation("pref", {2, 2, [](ScenarioContext& ctx, auto args) {
                          SettingsStore& store = ctx.runtime().store();
@@ -742,7 +745,7 @@ int runScenarioFile(const CommandLine& cl) {
     int status = 0;
     std::string report;
     {
-        auto runtime = createGameRuntime(options);
+        auto runtime = createGameRuntime(options, GameRuntimeKind::Scenario);
         runtime->app().setScreenSize(cl.screenWidth, cl.screenHeight);
         status = runScenario(*runtime, *script, cl.dt, report);
     }

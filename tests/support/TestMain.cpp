@@ -1,4 +1,10 @@
+#include "support/TestRuntime.hpp"
+
 #include <gtest/gtest.h>
+
+namespace {
+const canopy::TypeRegistration<canopy::test::HookRecorder> hookRecorder("HookRecorder");
+} // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

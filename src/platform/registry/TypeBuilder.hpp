@@ -115,7 +115,8 @@ private:
     }
 
     template <class Tuple, std::size_t... I>
-    static void convertArgs(const std::string& opName, std::span<const Value> args, Tuple& out,
+    static void convertArgs(const std::string& opName, [[maybe_unused]] std::span<const Value> args,
+                            [[maybe_unused]] Tuple& out,
                             std::index_sequence<I...>) {
         const bool ok =
             (ValueTraits<std::tuple_element_t<I, Tuple>>::from(args[I], std::get<I>(out)) &&

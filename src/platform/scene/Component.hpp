@@ -50,22 +50,25 @@ public:
     void stopAllRoutines();
 
 protected:
-    // Lifecycle hooks; see docs/ARCHITECTURE.md for when each runs.
+    // Lifecycle hooks; see docs/ARCHITECTURE.md for when each runs. The four stepping hooks
+    // note when a class leaves them as they are, so the runtime stops calling them.
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onStart() {}
-    virtual void onFixedUpdate() {}
-    virtual void onUpdate() {}
-    virtual void onLateUpdate() {}
+    virtual void onFixedUpdate() { unusedSteps_ |= kFixedStep; }
+    virtual void onUpdate() { unusedSteps_ |= kFrameStep; }
+    virtual void onLateUpdate() { unusedSteps_ |= kLateStep; }
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
-    virtual void onGui() {}
+    virtual void onGui() { unusedSteps_ |= kGuiStep; }
     virtual void onInverseKinematics(int /*layer*/) {}
     virtual void onDestroy() {}
 
 private:
     friend class Runtime;
+
+    enum StepBits : std::uint8_t { kFixedStep = 1, kFrameStep = 2, kLateStep = 4, kGuiStep = 8 };
     friend class SceneObject;
     friend class SceneBuilder;
 
@@ -79,6 +82,7 @@ private:
     bool destroyRequested_ = false;
     bool destroyHookRan_ = false;
     bool freeing_ = false; // Set just before the runtime frees it.
+    std::uint8_t unusedSteps_ = 0;
 };
 
 } // namespace canopy

@@ -57,6 +57,7 @@ Runtime::~Runtime() {
         }
     }
     destroyPending();
+    store_->commit(); // What the last hooks wrote is kept.
     routines_ = RoutineScheduler();
     active_.reset();
     survivors_.reset();
@@ -105,13 +106,7 @@ void Runtime::physicsSteps() {
         }
         physicsAccumulator_ -= Time::kFixedStep;
         time_.inFixedStep_ = true;
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (canStep(*c)) {
-                c->onFixedUpdate();
-            }
-        }
+        step(kFixedList, [](Component& c) { c.onFixedUpdate(); });
         for (const auto& s : services_) {
             s->physicsStep(Time::kFixedStep);
         }
@@ -120,14 +115,34 @@ void Runtime::physicsSteps() {
     physicsAccumulator_ = std::max(0.0, physicsAccumulator_);
 }
 
-void Runtime::perFrameSteps() {
-    const std::size_t n = components_.size();
+template <class Hook>
+void Runtime::step(StepList list, Hook hook) {
+    // Index loop over the size at entry: hooks may attach components, which wait for their
+    // start anyway.
+    std::vector<Component*>& components = stepLists_[list];
+    const std::size_t n = components.size();
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << list);
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = components[i];
         if (canStep(*c)) {
-            c->onUpdate();
+            hook(*c);
+            stepListsDirty_ = stepListsDirty_ || (c->unusedSteps_ & bit) != 0;
         }
     }
+}
+
+void Runtime::pruneStepLists() {
+    for (std::size_t list = 0; list < stepLists_.size(); ++list) {
+        const std::uint8_t bit = static_cast<std::uint8_t>(1u << list);
+        std::erase_if(stepLists_[list], [bit](const Component* c) {
+            return (c->unusedSteps_ & bit) != 0 || c->freeing_;
+        });
+    }
+    stepListsDirty_ = false;
+}
+
+void Runtime::perFrameSteps() {
+    step(kFrameList, [](Component& c) { c.onUpdate(); });
 }
 
 void Runtime::dueRoutinesAndCalls() {
@@ -147,26 +162,14 @@ void Runtime::animation() {
 }
 
 void Runtime::afterFrameSteps() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (canStep(*c)) {
-            c->onLateUpdate();
-        }
-    }
+    step(kLateList, [](Component& c) { c.onLateUpdate(); });
 }
 
 void Runtime::interfacePass() {
     for (const auto& s : services_) {
         s->beginInterfacePass();
     }
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (canStep(*c)) {
-            c->onGui();
-        }
-    }
+    step(kGuiList, [](Component& c) { c.onGui(); });
     for (const auto& s : services_) {
         s->endInterfacePass();
     }
@@ -175,6 +178,9 @@ void Runtime::interfacePass() {
 void Runtime::endOfFrame() {
     routines_.resumeEndOfFrame(time_.gameTime_, time_.frame_);
     destroyPending();
+    if (stepListsDirty_) {
+        pruneStepLists();
+    }
     store_->commit();
     for (const auto& s : services_) {
         s->endFrame();
@@ -193,6 +199,9 @@ void Runtime::componentAttached(Component& component) {
     const TypeInfo* type = TypeRegistry::global().find(typeid(component));
     component.type_ = type ? type : &unregisteredType();
     components_.push_back(&component);
+    for (auto& list : stepLists_) {
+        list.push_back(&component);
+    }
     SceneObject& o = component.object();
     if (o.built_ && o.activeInHierarchy_ && !o.destroyRequested_) {
         createComponent(component);
@@ -353,6 +362,7 @@ void Runtime::destroyPending() {
     }
     std::erase_if(components_, [](const Component* c) { return c->freeing_; });
     std::erase_if(startQueue_, [](const Component* c) { return c->freeing_; });
+    pruneStepLists();
     for (Component* c : loose) {
         if (!c->object_->destroyRequested_) {
             auto& list = c->object_->components_;

@@ -16,6 +16,7 @@
 #include "platform/time/RoutineScheduler.hpp"
 #include "platform/time/Time.hpp"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -168,6 +169,8 @@ private:
     friend class SceneObject;
     friend class Component;
 
+    enum StepList { kFixedList, kFrameList, kLateList, kGuiList, kStepListCount };
+
     template <class F>
     static bool visitTree(SceneObject& o, bool includeInactive, F& visit) {
         if (!includeInactive && !o.activeInHierarchy()) {
@@ -200,6 +203,9 @@ private:
     void markFreeing(SceneObject& object);
     void runStarts();
     bool canStep(const Component& component) const;
+    template <class Hook>
+    void step(StepList list, Hook hook);
+    void pruneStepLists();
 
     // Frame phases.
     void beginFrame(double unscaledDelta);
@@ -229,7 +235,11 @@ private:
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> survivors_;
-    std::vector<Component*> components_; // Dispatch order: order of attachment.
+    std::vector<Component*> components_; // Every live component, in order of attachment.
+    // One dispatch list per stepping hook, in the same order; a component leaves a list once
+    // it shows that its class does not use that hook.
+    std::array<std::vector<Component*>, kStepListCount> stepLists_;
+    bool stepListsDirty_ = false;
     std::vector<Component*> startQueue_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
