@@ -1,0 +1,460 @@
+#include "platform/navigation/NavMeshBuilder.hpp"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <numbers>
+#include <thread>
+
+namespace canopy {
+
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr int kVertsPerPoly = 6;
+// Detour's 32-bit polygon references share their bits between tile, polygon and salt; the
+// salt needs at least 10.
+constexpr int kReferenceBits = 22;
+
+struct HeightfieldFree {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactFree {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContoursFree {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshFree {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailFree {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+
+struct Bounds2 {
+    float minX, minZ, maxX, maxZ;
+};
+
+/// An obstacle's footprint: its convex outline on the ground and its height range.
+struct Footprint {
+    std::vector<float> outline; // x, y, z per corner, counter-clockwise seen from above.
+    float minY = 0, maxY = 0;
+    Bounds2 bounds{};
+};
+
+/// What one tile reads: its triangles (indices into the shared vertex array) and obstacles.
+struct TileInput {
+    std::vector<int> walkable;
+    std::vector<int> obstacle;
+    std::vector<int> footprints;
+};
+
+int nextPowerOfTwoLog(int value) {
+    int bits = 0;
+    while ((1 << bits) < value) {
+        ++bits;
+    }
+    return bits;
+}
+
+float cross2(const Vector3& o, const Vector3& a, const Vector3& b) {
+    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+}
+
+Footprint footprintOf(const NavMeshGeometry& g, int first, int last) {
+    std::vector<Vector3> points;
+    Footprint f;
+    f.minY = kInf;
+    f.maxY = -kInf;
+    for (int i = first; i < last; ++i) {
+        const Vector3 v = g.vertices[static_cast<std::size_t>(g.obstacleIndices[i])];
+        points.push_back(v);
+        f.minY = std::min(f.minY, v.y);
+        f.maxY = std::max(f.maxY, v.y);
+    }
+    // Monotone chain hull in x-z.
+    std::sort(points.begin(), points.end(), [](const Vector3& a, const Vector3& b) {
+        return a.x < b.x || (a.x == b.x && a.z < b.z);
+    });
+    const int n = static_cast<int>(points.size());
+    std::vector<Vector3> hull(points.size() * 2);
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        while (k >= 2 && cross2(hull[k - 2], hull[k - 1], points[i]) <= 0) {
+            --k;
+        }
+        hull[k++] = points[i];
+    }
+    for (int i = n - 2, lower = k + 1; i >= 0; --i) {
+        while (k >= lower && cross2(hull[k - 2], hull[k - 1], points[i]) <= 0) {
+            --k;
+        }
+        hull[k++] = points[i];
+    }
+    hull.resize(static_cast<std::size_t>(k > 1 ? k - 1 : k));
+    f.bounds = {kInf, kInf, -kInf, -kInf};
+    for (const Vector3& p : hull) {
+        f.outline.insert(f.outline.end(), {p.x, 0.0f, p.z});
+        f.bounds = {std::min(f.bounds.minX, p.x), std::min(f.bounds.minZ, p.z),
+                    std::max(f.bounds.maxX, p.x), std::max(f.bounds.maxZ, p.z)};
+    }
+    return f;
+}
+
+class TiledBake {
+  public:
+    TiledBake(const NavMeshBakeSettings& s, const NavMeshGeometry& g) : s_(s), g_(g) {}
+
+    bool run(NavMeshTiles& out, std::string& error) {
+        prepare();
+        bucket();
+        std::vector<std::vector<unsigned char>> blobs(inputs_.size());
+        std::vector<int> polyCounts(inputs_.size(), 0);
+        std::atomic<std::size_t> next{0};
+        std::mutex errorLock;
+        auto work = [&] {
+            for (std::size_t i = next++; i < inputs_.size(); i = next++) {
+                std::string tileError;
+                const int tx = static_cast<int>(i) % tilesX_;
+                const int tz = static_cast<int>(i) / tilesX_;
+                if (!buildTile(tx, tz, inputs_[i], blobs[i], polyCounts[i], tileError)) {
+                    const std::lock_guard lock(errorLock);
+                    if (error.empty()) {
+                        error = tileError;
+                    }
+                }
+            }
+        };
+        const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned threads = std::clamp<unsigned>(
+            s_.workerThreads > 0 ? static_cast<unsigned>(s_.workerThreads) : hardware, 1u,
+            std::min<unsigned>(8u, static_cast<unsigned>(inputs_.size())));
+        std::vector<std::thread> pool;
+        for (unsigned t = 1; t < threads; ++t) {
+            pool.emplace_back(work);
+        }
+        work();
+        for (std::thread& t : pool) {
+            t.join();
+        }
+        if (!error.empty()) {
+            return false;
+        }
+        out = NavMeshTiles{};
+        out.origin = {bmin_[0], bmin_[1], bmin_[2]};
+        out.tileWorldSize = tileWorld_;
+        int maxPolys = 1;
+        for (std::size_t i = 0; i < blobs.size(); ++i) {
+            if (!blobs[i].empty()) {
+                out.tiles.push_back(std::move(blobs[i]));
+                maxPolys = std::max(maxPolys, polyCounts[i]);
+            }
+        }
+        const int tileBits = nextPowerOfTwoLog(std::max(1, tilesX_ * tilesZ_));
+        const int polyBits = nextPowerOfTwoLog(maxPolys);
+        if (tileBits + polyBits > kReferenceBits) {
+            error = "the navigation mesh is too large: " + std::to_string(tilesX_ * tilesZ_) +
+                    " tiles of up to " + std::to_string(maxPolys) + " polygons";
+            return false;
+        }
+        out.maxTiles = 1 << tileBits;
+        out.maxPolysPerTile = 1 << polyBits;
+        return true;
+    }
+
+  private:
+    void prepare() {
+        flat_.reserve(g_.vertices.size() * 3);
+        for (const Vector3& v : g_.vertices) {
+            flat_.insert(flat_.end(), {v.x, v.y, v.z});
+        }
+        rcCalcBounds(flat_.data(), static_cast<int>(g_.vertices.size()), bmin_, bmax_);
+        bmax_[1] += s_.agentHeight; // Room above the highest surface for the clearance test.
+
+        walkableHeight_ = static_cast<int>(std::ceil(s_.agentHeight / s_.cellHeight));
+        walkableClimb_ = static_cast<int>(std::floor(s_.agentMaxClimb / s_.cellHeight));
+        walkableRadius_ = static_cast<int>(std::ceil(s_.agentRadius / s_.cellSize));
+        border_ = walkableRadius_ + 3;
+        tileWorld_ = static_cast<float>(s_.tileCells) * s_.cellSize;
+        int gridW = 0, gridH = 0;
+        rcCalcGridSize(bmin_, bmax_, s_.cellSize, &gridW, &gridH);
+        tilesX_ = std::max(1, (gridW + s_.tileCells - 1) / s_.tileCells);
+        tilesZ_ = std::max(1, (gridH + s_.tileCells - 1) / s_.tileCells);
+
+        // Either side of a surface counts: collider winding is not ours to rely on.
+        const float minUp = std::cos(s_.agentMaxSlope / 180.0f * std::numbers::pi_v<float>);
+        const std::size_t triangles = g_.walkableIndices.size() / 3;
+        walkableAreas_.resize(triangles);
+        for (std::size_t t = 0; t < triangles; ++t) {
+            const Vector3 a = g_.vertices[static_cast<std::size_t>(g_.walkableIndices[t * 3])];
+            const Vector3 b = g_.vertices[static_cast<std::size_t>(g_.walkableIndices[t * 3 + 1])];
+            const Vector3 c = g_.vertices[static_cast<std::size_t>(g_.walkableIndices[t * 3 + 2])];
+            const Vector3 n = cross(b - a, c - a).normalized();
+            walkableAreas_[t] = std::abs(n.y) > minUp ? RC_WALKABLE_AREA : RC_NULL_AREA;
+        }
+        for (std::size_t o = 0; o < g_.obstacleStarts.size(); ++o) {
+            const int first = g_.obstacleStarts[o];
+            const int last = o + 1 < g_.obstacleStarts.size()
+                                 ? g_.obstacleStarts[o + 1]
+                                 : static_cast<int>(g_.obstacleIndices.size());
+            if (last > first) {
+                Footprint f = footprintOf(g_, first, last);
+                if (f.outline.size() >= 9) { // A flat sliver carves nothing.
+                    footprints_.push_back(std::move(f));
+                }
+            }
+        }
+    }
+
+    Bounds2 triangleBounds(const std::vector<int>& indices, std::size_t t) const {
+        Bounds2 b{kInf, kInf, -kInf, -kInf};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Vector3 v = g_.vertices[static_cast<std::size_t>(indices[t * 3 + k])];
+            b = {std::min(b.minX, v.x), std::min(b.minZ, v.z), std::max(b.maxX, v.x),
+                 std::max(b.maxZ, v.z)};
+        }
+        return b;
+    }
+
+    /// Calls `add(tileIndex)` for every tile whose bordered area overlaps `b`.
+    template <class F> void forTilesOver(const Bounds2& b, F&& add) const {
+        const float pad = static_cast<float>(border_) * s_.cellSize;
+        auto cell = [&](float v, float origin, int count) {
+            return std::clamp(static_cast<int>(std::floor((v - origin) / tileWorld_)), 0,
+                              count - 1);
+        };
+        const int x0 = cell(b.minX - pad, bmin_[0], tilesX_);
+        const int x1 = cell(b.maxX + pad, bmin_[0], tilesX_);
+        const int z0 = cell(b.minZ - pad, bmin_[2], tilesZ_);
+        const int z1 = cell(b.maxZ + pad, bmin_[2], tilesZ_);
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                add(static_cast<std::size_t>(z * tilesX_ + x));
+            }
+        }
+    }
+
+    void bucket() {
+        inputs_.resize(static_cast<std::size_t>(tilesX_ * tilesZ_));
+        for (std::size_t t = 0; t < g_.walkableIndices.size() / 3; ++t) {
+            if (walkableAreas_[t] != RC_NULL_AREA) {
+                forTilesOver(triangleBounds(g_.walkableIndices, t), [&](std::size_t i) {
+                    inputs_[i].walkable.push_back(static_cast<int>(t));
+                });
+            }
+        }
+        for (std::size_t t = 0; t < g_.obstacleIndices.size() / 3; ++t) {
+            forTilesOver(triangleBounds(g_.obstacleIndices, t), [&](std::size_t i) {
+                inputs_[i].obstacle.push_back(static_cast<int>(t));
+            });
+        }
+        for (std::size_t f = 0; f < footprints_.size(); ++f) {
+            forTilesOver(footprints_[f].bounds, [&](std::size_t i) {
+                inputs_[i].footprints.push_back(static_cast<int>(f));
+            });
+        }
+    }
+
+    rcConfig tileConfig(int tx, int tz) const {
+        rcConfig cfg{};
+        cfg.cs = s_.cellSize;
+        cfg.ch = s_.cellHeight;
+        cfg.walkableSlopeAngle = s_.agentMaxSlope;
+        cfg.walkableHeight = walkableHeight_;
+        cfg.walkableClimb = walkableClimb_;
+        cfg.walkableRadius = walkableRadius_;
+        cfg.maxEdgeLen = static_cast<int>(s_.maxEdgeLength / s_.cellSize);
+        cfg.maxSimplificationError = s_.maxSimplificationError;
+        cfg.minRegionArea = static_cast<int>(s_.minRegionSize * s_.minRegionSize);
+        cfg.mergeRegionArea = static_cast<int>(s_.mergeRegionSize * s_.mergeRegionSize);
+        cfg.maxVertsPerPoly = kVertsPerPoly;
+        cfg.tileSize = s_.tileCells;
+        cfg.borderSize = border_;
+        cfg.width = cfg.tileSize + cfg.borderSize * 2;
+        cfg.height = cfg.tileSize + cfg.borderSize * 2;
+        cfg.detailSampleDist =
+            s_.detailSampleDistance < 0.9f ? 0 : s_.cellSize * s_.detailSampleDistance;
+        cfg.detailSampleMaxError = s_.cellHeight * s_.detailSampleMaxError;
+        const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
+        cfg.bmin[0] = bmin_[0] + static_cast<float>(tx) * tileWorld_ - pad;
+        cfg.bmin[1] = bmin_[1];
+        cfg.bmin[2] = bmin_[2] + static_cast<float>(tz) * tileWorld_ - pad;
+        cfg.bmax[0] = bmin_[0] + static_cast<float>(tx + 1) * tileWorld_ + pad;
+        cfg.bmax[1] = bmax_[1];
+        cfg.bmax[2] = bmin_[2] + static_cast<float>(tz + 1) * tileWorld_ + pad;
+        return cfg;
+    }
+
+    static void gather(const std::vector<int>& source, const std::vector<int>& triangles,
+                       std::vector<int>& indices) {
+        indices.clear();
+        for (const int t : triangles) {
+            const auto at = static_cast<std::size_t>(t) * 3;
+            indices.insert(indices.end(), {source[at], source[at + 1], source[at + 2]});
+        }
+    }
+
+    bool buildTile(int tx, int tz, const TileInput& in, std::vector<unsigned char>& blob,
+                   int& polyCount, std::string& error) const {
+        if (in.walkable.empty()) {
+            return true;
+        }
+        rcContext ctx(false);
+        const rcConfig cfg = tileConfig(tx, tz);
+        const std::string where =
+            "navigation tile " + std::to_string(tx) + "," + std::to_string(tz);
+        const int nverts = static_cast<int>(g_.vertices.size());
+
+        std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
+        if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                           cfg.cs, cfg.ch)) {
+            error = where + ": out of memory for the height field";
+            return false;
+        }
+        std::vector<int> indices;
+        std::vector<unsigned char> areas;
+        gather(g_.walkableIndices, in.walkable, indices);
+        for (const int t : in.walkable) {
+            areas.push_back(walkableAreas_[static_cast<std::size_t>(t)]);
+        }
+        if (!rcRasterizeTriangles(&ctx, flat_.data(), nverts, indices.data(), areas.data(),
+                                  static_cast<int>(in.walkable.size()), *solid,
+                                  cfg.walkableClimb)) {
+            error = where + ": rasterising the walkable surfaces failed";
+            return false;
+        }
+        // Obstacles after the ground, so merged spans keep the obstacle's unwalkable top.
+        if (!in.obstacle.empty()) {
+            gather(g_.obstacleIndices, in.obstacle, indices);
+            areas.assign(in.obstacle.size(), RC_NULL_AREA);
+            if (!rcRasterizeTriangles(&ctx, flat_.data(), nverts, indices.data(), areas.data(),
+                                      static_cast<int>(in.obstacle.size()), *solid, 0)) {
+                error = where + ": rasterising the obstacles failed";
+                return false;
+            }
+        }
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+        std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
+        if (!chf ||
+            !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+            error = where + ": building the compact height field failed";
+            return false;
+        }
+        solid.reset();
+        // Footprints are carved before erosion so the agent's radius is kept from them too.
+        for (const int f : in.footprints) {
+            const Footprint& fp = footprints_[static_cast<std::size_t>(f)];
+            rcMarkConvexPolyArea(&ctx, fp.outline.data(), static_cast<int>(fp.outline.size() / 3),
+                                 fp.minY - s_.agentMaxClimb, fp.maxY + s_.agentMaxClimb,
+                                 RC_NULL_AREA, *chf);
+        }
+        if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) ||
+            !rcBuildDistanceField(&ctx, *chf) ||
+            !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
+            error = where + ": partitioning the walkable area failed";
+            return false;
+        }
+        std::unique_ptr<rcContourSet, ContoursFree> contours(rcAllocContourSet());
+        if (!contours ||
+            !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
+            error = where + ": tracing the contours failed";
+            return false;
+        }
+        if (contours->nconts == 0) {
+            return true;
+        }
+        std::unique_ptr<rcPolyMesh, PolyMeshFree> mesh(rcAllocPolyMesh());
+        if (!mesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *mesh)) {
+            error = where + ": building the polygons failed";
+            return false;
+        }
+        std::unique_ptr<rcPolyMeshDetail, DetailFree> detail(rcAllocPolyMeshDetail());
+        if (!detail || !rcBuildPolyMeshDetail(&ctx, *mesh, *chf, cfg.detailSampleDist,
+                                              cfg.detailSampleMaxError, *detail)) {
+            error = where + ": building the detail mesh failed";
+            return false;
+        }
+        if (mesh->npolys == 0) {
+            return true;
+        }
+        if (mesh->nverts >= 0xffff) {
+            error = where + ": too many vertices (" + std::to_string(mesh->nverts) +
+                    "); bake with smaller tiles";
+            return false;
+        }
+        for (int i = 0; i < mesh->npolys; ++i) {
+            mesh->flags[i] = mesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+        }
+        dtNavMeshCreateParams params{};
+        params.verts = mesh->verts;
+        params.vertCount = mesh->nverts;
+        params.polys = mesh->polys;
+        params.polyAreas = mesh->areas;
+        params.polyFlags = mesh->flags;
+        params.polyCount = mesh->npolys;
+        params.nvp = mesh->nvp;
+        params.detailMeshes = detail->meshes;
+        params.detailVerts = detail->verts;
+        params.detailVertsCount = detail->nverts;
+        params.detailTris = detail->tris;
+        params.detailTriCount = detail->ntris;
+        params.walkableHeight = s_.agentHeight;
+        params.walkableRadius = s_.agentRadius;
+        params.walkableClimb = s_.agentMaxClimb;
+        params.tileX = tx;
+        params.tileY = tz;
+        params.tileLayer = 0;
+        rcVcopy(params.bmin, mesh->bmin);
+        rcVcopy(params.bmax, mesh->bmax);
+        params.cs = cfg.cs;
+        params.ch = cfg.ch;
+        params.buildBvTree = true;
+        unsigned char* data = nullptr;
+        int size = 0;
+        if (!dtCreateNavMeshData(&params, &data, &size)) {
+            error = where + ": packing the tile failed";
+            return false;
+        }
+        blob.assign(data, data + size);
+        dtFree(data);
+        polyCount = mesh->npolys;
+        return true;
+    }
+
+    const NavMeshBakeSettings& s_;
+    const NavMeshGeometry& g_;
+    std::vector<float> flat_;
+    std::vector<unsigned char> walkableAreas_;
+    std::vector<Footprint> footprints_;
+    std::vector<TileInput> inputs_;
+    float bmin_[3]{}, bmax_[3]{};
+    float tileWorld_ = 0;
+    int tilesX_ = 1, tilesZ_ = 1;
+    int walkableHeight_ = 0, walkableClimb_ = 0, walkableRadius_ = 0, border_ = 0;
+};
+
+} // namespace
+
+bool NavMeshBuilder::build(const NavMeshGeometry& geometry, NavMeshTiles& out,
+                           std::string& error) const {
+    out = NavMeshTiles{};
+    if (!geometry.hasWalkableSurface()) {
+        return true;
+    }
+    TiledBake bake(settings_, geometry);
+    return bake.run(out, error);
+}
+
+} // namespace canopy

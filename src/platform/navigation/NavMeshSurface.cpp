@@ -1,0 +1,15 @@
+#include "platform/navigation/NavMeshSurface.hpp"
+
+#include "platform/registry/TypeBuilder.hpp"
+
+namespace canopy {
+
+void NavMeshSurface::describe(TypeBuilder<NavMeshSurface>& t) {
+    t.field("includeChildren", &NavMeshSurface::includeChildren);
+}
+
+namespace {
+const TypeRegistration<NavMeshSurface> registration("NavMeshSurface");
+} // namespace
+
+} // namespace canopy

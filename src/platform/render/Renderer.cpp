@@ -1,0 +1,43 @@
+#include "platform/render/Renderer.hpp"
+
+#include "platform/registry/TypeBuilder.hpp"
+
+namespace canopy {
+
+template <> const EnumInfo& enumInfo<RenderShape>() {
+    static const EnumInfo info{"RenderShape",
+                               {{"box", 0},
+                                {"sphere", 1},
+                                {"capsule", 2},
+                                {"cylinder", 3},
+                                {"cone", 4},
+                                {"plane", 5},
+                                {"mesh", 6}}};
+    return info;
+}
+
+void Renderer::describe(TypeBuilder<Renderer>& t) {
+    t.field("shape", &Renderer::shape_)
+        .field("size", &Renderer::size_)
+        .field("mesh", &Renderer::mesh_)
+        .field("color", &Renderer::color_)
+        .field("mainPicture", &Renderer::mainPicture_)
+        .operation("mainPicture", &Renderer::mainPicture)
+        .operation("setMainPicture", &Renderer::setMainPicture);
+}
+namespace {
+const TypeRegistration<Renderer> registration("Renderer");
+} // namespace
+
+const Material& Renderer::material() const {
+    if (!material_) {
+        material_.emplace(color_, mainPicture_);
+    }
+    return *material_;
+}
+
+Material& Renderer::material() {
+    return const_cast<Material&>(static_cast<const Renderer*>(this)->material());
+}
+
+} // namespace canopy

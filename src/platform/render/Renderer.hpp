@@ -1,0 +1,50 @@
+#pragma once
+// What the renderer draws for a scene object: a primitive shape (or a mesh file) of a size,
+// with its own material. The `color` and `mainPicture` fields are the material's starting
+// values; material() is this renderer's instance, changed at run time without touching any
+// other renderer. Scene data only: drawing belongs to the renderer backend.
+
+#include "platform/math/Vector3.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/scene/Component.hpp"
+
+#include <optional>
+#include <string>
+
+namespace canopy {
+
+template <class T> class TypeBuilder;
+
+enum class RenderShape { Box, Sphere, Capsule, Cylinder, Cone, Plane, Mesh };
+
+class Renderer : public Component {
+  public:
+    static void describe(TypeBuilder<Renderer>& t);
+
+    RenderShape shape() const { return shape_; }
+    void setShape(RenderShape shape) { shape_ = shape; }
+    /// Extent in local units before the object's scale (diameter for round shapes).
+    Vector3 size() const { return size_; }
+    void setSize(Vector3 size) { size_ = size; }
+    /// The mesh file for RenderShape::Mesh.
+    const std::string& mesh() const { return mesh_; }
+
+    /// This renderer's own material, made from the fields on first use.
+    Material& material();
+    const Material& material() const;
+    /// Shorthands for the material's picture, for bindings and scenarios.
+    AssetRef<Picture> mainPicture() const { return material().mainPicture(); }
+    void setMainPicture(AssetRef<Picture> picture) {
+        material().setMainPicture(std::move(picture));
+    }
+
+  private:
+    RenderShape shape_ = RenderShape::Box;
+    Vector3 size_ = Vector3::one();
+    std::string mesh_;
+    Color color_;
+    AssetRef<Picture> mainPicture_;
+    mutable std::optional<Material> material_;
+};
+
+} // namespace canopy
