@@ -1,0 +1,36 @@
+#pragma once
+// The menu hub: switches between the main menu, shop, level selection and loading panels
+// of one scene, shows the cash balance with the shop, and when it starts opens the panel the
+// gameplay scene asked for through GameManager::Scene.
+
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Ref.hpp"
+
+namespace canopy {
+
+template <class T>
+class TypeBuilder;
+class Text;
+
+class GameSceneManager : public Component {
+public:
+    static void describe(TypeBuilder<GameSceneManager>& t);
+
+    Ref<SceneObject> StartMenuScene;
+    Ref<SceneObject> ShopScene;
+    Ref<SceneObject> levelSelectionScene;
+    Ref<SceneObject> loadingScene;
+    Ref<SceneObject> cashPanel;
+    Ref<Text> cash;
+
+    void MainMenu();
+    void goToLevelSelection();
+    void goToShop();
+    void goToLoading();
+
+protected:
+    void onCreate() override;
+    void onStart() override;
+};
+
+} // namespace canopy

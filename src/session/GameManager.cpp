@@ -1,0 +1,206 @@
+#include "session/GameManager.hpp"
+
+#include "ads/AdScript.hpp"
+#include "platform/audio/AudioClip.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/Runtime.hpp"
+#include "platform/scene/SceneLoader.hpp"
+#include "platform/ui/Text.hpp"
+#include "session/KestrelStudio.hpp"
+#include "session/PlayerPositionManager.hpp"
+#include "session/SavedKeys.hpp"
+#include "session/TimeManager.hpp"
+
+namespace canopy {
+
+void GameManager::describe(TypeBuilder<GameManager>& t) {
+    t.field("mKestrel", &GameManager::mKestrel)
+        .field("mAudioSource", &GameManager::mAudioSource)
+        .field("bgMusic", &GameManager::bgMusic)
+        .field("levelCompleteSound", &GameManager::levelCompleteSound)
+        .field("starsRecieved", &GameManager::starsRecieved)
+        .field("onStars", &GameManager::onStars)
+        .field("mTimeManager", &GameManager::mTimeManager)
+        .field("isPlayerReached", &GameManager::isPlayerReached)
+        .field("cashEarn", &GameManager::cashEarn)
+        .field("pauseMenu", &GameManager::pauseMenu)
+        .field("levelFailedMenu", &GameManager::levelFailedMenu)
+        .field("levelCompleteMenu", &GameManager::levelCompleteMenu)
+        .field("timesUp", &GameManager::timesUp)
+        .field("objectiveMenu", &GameManager::objectiveMenu)
+        .field("objText", &GameManager::objText)
+        .classField("PLAYER_CASH", &GameManager::PLAYER_CASH)
+        .classField("Scene", &GameManager::Scene)
+        .operation("objectiveSetter", &GameManager::objectiveSetter)
+        .operation("showObjectives", &GameManager::showObjectives)
+        .operation("readForGame", &GameManager::readForGame)
+        .operation("hideObjective", &GameManager::hideObjective)
+        .operation("pauseGame", &GameManager::pauseGame)
+        .operation("resumeGame", &GameManager::resumeGame)
+        .operation("timesUpNow", &GameManager::timesUpNow)
+        .operation("levelFailed", &GameManager::levelFailed)
+        .operation("oppnentWon", &GameManager::oppnentWon)
+        .operation("levelComplete", &GameManager::levelComplete)
+        .operation("cashEarned", &GameManager::cashEarned)
+        .operation("showOnStars", &GameManager::showOnStars)
+        .operation("hideOnStars", &GameManager::hideOnStars)
+        .operation("savingStartToPrefs", &GameManager::savingStartToPrefs)
+        .operation("unlockLevels", &GameManager::unlockLevels)
+        .operation("playLevelCompleteSounds", &GameManager::playLevelCompleteSounds)
+        .operation("nextLevel", &GameManager::nextLevel)
+        .operation("restartGame", &GameManager::restartGame)
+        .operation("backToMain", &GameManager::backToMain);
+}
+
+void GameManager::onCreate() {
+    runtime().time().setTimeScale(1.0);
+    for (const Ref<SceneObject>& panel : {pauseMenu, levelFailedMenu, levelCompleteMenu, objectiveMenu, timesUp}) {
+        panel->setActive(false);
+    }
+    isPlayerReached = false;
+    objectiveSetter(PlayerPositionManager::currentLevel);
+}
+
+void GameManager::onStart() {
+    PLAYER_CASH = runtime().store().getInt(SavedKeys::kPlayerCash);
+    hideOnStars();
+    showObjectives();
+    mAudioSource->setClip(bgMusic);
+    mAudioSource->play();
+    AdScript::Instance()->BannerTopCenter();
+}
+
+void GameManager::objectiveSetter(int number) {
+    if (number >= 0 && number < KestrelStudio::kLevelCount) {
+        objText->setText(mKestrel->levelObjectives[static_cast<std::size_t>(number)]);
+    }
+}
+
+void GameManager::showObjectives() {
+    runtime().time().setTimeScale(kBriefingTimeScale);
+    objectiveMenu->setActive(true);
+    TimeManager::isTimerPaused = true;
+}
+
+void GameManager::readForGame() {
+    runtime().time().setTimeScale(1.0);
+    hideObjective();
+}
+
+void GameManager::hideObjective() {
+    objectiveMenu->setActive(false);
+    runtime().time().setTimeScale(1.0);
+    TimeManager::isTimerPaused = false;
+}
+
+void GameManager::pauseGame() {
+    AdScript::Instance()->showPauseAdd();
+    pauseMenu->setActive(true);
+    runtime().time().setTimeScale(kPausedTimeScale);
+    TimeManager::isTimerPaused = true;
+}
+
+void GameManager::resumeGame() {
+    pauseMenu->setActive(false);
+    runtime().time().setTimeScale(1.0);
+    TimeManager::isTimerPaused = false;
+}
+
+void GameManager::timesUpNow() {
+    AdScript::Instance()->showFailAdd();
+    timesUp->setActive(true);
+    runtime().time().setTimeScale(kEndedTimeScale);
+}
+
+void GameManager::levelFailed() {
+    AdScript::Instance()->showFailAdd();
+    levelFailedMenu->setActive(true);
+    runtime().time().setTimeScale(kEndedTimeScale);
+}
+
+void GameManager::oppnentWon() {
+    if (!isPlayerReached) {
+        runtime().time().setTimeScale(kOpponentWonTimeScale);
+    }
+}
+
+void GameManager::levelComplete() {
+    // The time scale and the countdown are left alone: the timer runs on behind the panel.
+    runtime().log().info("count comp");
+    AdScript::Instance()->showSuccessAdd();
+    levelCompleteMenu->setActive(true);
+    cashEarned(PlayerPositionManager::currentLevel);
+    isPlayerReached = true;
+    starsRecieved = mTimeManager->givingStars();
+    showOnStars(starsRecieved);
+    savingStartToPrefs(PlayerPositionManager::currentLevel);
+    unlockLevels(PlayerPositionManager::currentLevel);
+}
+
+void GameManager::cashEarned(int number) {
+    if (number < 0 || number >= static_cast<int>(kRewards.size())) {
+        return;
+    }
+    const int amount = kRewards[static_cast<std::size_t>(number)];
+    cashEarn->setText("Cash Earned " + std::to_string(amount));
+    PLAYER_CASH += amount;
+    runtime().store().setInt(SavedKeys::kPlayerCash, PLAYER_CASH);
+}
+
+void GameManager::showOnStars(int number) {
+    for (int i = 0; i < number && i < static_cast<int>(onStars.size()); ++i) {
+        onStars[static_cast<std::size_t>(i)]->setActive(true);
+    }
+}
+
+void GameManager::hideOnStars() {
+    for (const Ref<SceneObject>& star : onStars) {
+        star->setActive(false);
+    }
+}
+
+void GameManager::savingStartToPrefs(int number) {
+    if (const auto key = SavedKeys::starsKeyOf(number)) {
+        runtime().store().setInt(*key, starsRecieved);
+    }
+}
+
+void GameManager::unlockLevels(int number) {
+    if (const auto key = SavedKeys::unlockKeyAfter(number)) {
+        runtime().store().setInt(*key, 1);
+    }
+}
+
+void GameManager::playLevelCompleteSounds() {
+    mAudioSource->setClip(levelCompleteSound);
+    mAudioSource->play();
+}
+
+void GameManager::nextLevel() {
+    Scene = 2;
+    AdScript::Instance()->showMidScene2Add();
+    levelCompleteMenu->setActive(false);
+    runtime().time().setTimeScale(1.0);
+    unlockLevels(PlayerPositionManager::currentLevel);
+    PlayerPositionManager::currentLevel += 1;
+    runtime().scenes().load("AllScenes");
+}
+
+void GameManager::restartGame() {
+    Scene = 1;
+    AdScript::Instance()->showMidScene1Add();
+    runtime().scenes().load("AllScenes");
+}
+
+void GameManager::backToMain() {
+    Scene = 0;
+    AdScript::Instance()->showMainMenuAdd();
+    runtime().scenes().load("AllScenes");
+}
+
+namespace {
+const TypeRegistration<GameManager> registration("GameManager");
+} // namespace
+
+} // namespace canopy

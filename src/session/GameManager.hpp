@@ -1,0 +1,84 @@
+#pragma once
+// The gameplay scene's controller of one run of a level: shows the objective on a world
+// slowed to a crawl, pauses and resumes, enters the end states (completed, failed, time
+// up), pays the reward, grades and stores the stars, unlocks the next level, and leaves for
+// the menu hub with a request code that tells the hub which panel to open.
+
+#include "platform/data/Asset.hpp"
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Ref.hpp"
+
+#include <array>
+#include <vector>
+
+namespace canopy {
+
+template <class T>
+class TypeBuilder;
+class AudioClip;
+class AudioSource;
+class KestrelStudio;
+class Text;
+class TimeManager;
+
+class GameManager : public Component {
+public:
+    static void describe(TypeBuilder<GameManager>& t);
+
+    /// The cash balance in memory, the source of every stored balance.
+    static inline int PLAYER_CASH = 0;
+    /// The hub's request code: 0 main menu, 1 loading screen (replay), 2 level selection.
+    static inline int Scene = 0;
+
+    /// Cash paid for completing each level, by level index.
+    static constexpr std::array<int, 10> kRewards = {250, 300, 300, 350, 400,
+                                                     400, 450, 500, 700, 1000};
+    static constexpr double kBriefingTimeScale = 0.001;
+    static constexpr double kPausedTimeScale = 0.1; // Not 0: the world creeps on behind the menu.
+    static constexpr double kEndedTimeScale = 0.01;
+    static constexpr double kOpponentWonTimeScale = 0.3;
+
+    AssetRef<KestrelStudio> mKestrel;
+    Ref<AudioSource> mAudioSource;
+    AssetRef<AudioClip> bgMusic;
+    AssetRef<AudioClip> levelCompleteSound;
+    std::vector<Ref<SceneObject>> onStars;
+    Ref<TimeManager> mTimeManager;
+    Ref<Text> cashEarn;
+    Ref<SceneObject> pauseMenu;
+    Ref<SceneObject> levelFailedMenu;
+    Ref<SceneObject> levelCompleteMenu;
+    Ref<SceneObject> timesUp;
+    Ref<SceneObject> objectiveMenu;
+    Ref<Text> objText;
+
+    void objectiveSetter(int number);
+    void showObjectives();
+    void readForGame();
+    void hideObjective();
+    void pauseGame();
+    void resumeGame();
+    void timesUpNow();
+    void levelFailed();
+    void oppnentWon();
+    void levelComplete();
+    void cashEarned(int number);
+    void showOnStars(int number);
+    void hideOnStars();
+    void savingStartToPrefs(int number);
+    void unlockLevels(int number);
+    void playLevelCompleteSounds();
+    void nextLevel();
+    void restartGame();
+    void backToMain();
+
+protected:
+    void onCreate() override;
+    void onStart() override;
+
+private:
+    int starsRecieved = 0;
+    bool isPlayerReached = false;
+};
+
+} // namespace canopy
