@@ -12,7 +12,8 @@
 
 namespace canopy {
 
-std::unique_ptr<Runtime> createGameRuntime(const RuntimeOptions& options, GameRuntimeKind kind) {
+std::unique_ptr<Runtime> createGameRuntime(const RuntimeOptions& options, GameRuntimeKind kind,
+                                           std::unique_ptr<AudioOutput> audio) {
     auto runtime = std::make_unique<Runtime>(options);
     Runtime& rt = *runtime;
     // The order of services is their order within each phase of the frame: the animation
@@ -26,7 +27,7 @@ std::unique_ptr<Runtime> createGameRuntime(const RuntimeOptions& options, GameRu
     rt.addService(std::make_unique<ImmediateGui>(rt));
     rt.addService(std::make_unique<PhysicsWorld>(rt));
     rt.addService(std::make_unique<Navigation>(rt));
-    rt.addService(std::make_unique<Audio>(rt));
+    rt.addService(std::make_unique<Audio>(rt, std::move(audio)));
     rt.scenes().readBuildList();
     return runtime;
 }

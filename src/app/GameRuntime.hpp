@@ -2,6 +2,7 @@
 // Builds a runtime the way the game runs it: with every engine service in its place and the
 // build list read. The headless loop, the scenario runner, the window and tests share it.
 
+#include "platform/audio/AudioOutput.hpp"
 #include "platform/scene/Runtime.hpp"
 
 #include <memory>
@@ -13,7 +14,9 @@ enum class GameRuntimeKind {
     Scenario, // Advertising loads wait for the scenario's `network` commands.
 };
 
+/// `audio` is the sound device; without one, plays are recorded and nothing is heard.
 std::unique_ptr<Runtime> createGameRuntime(const RuntimeOptions& options,
-                                           GameRuntimeKind kind = GameRuntimeKind::Play);
+                                           GameRuntimeKind kind = GameRuntimeKind::Play,
+                                           std::unique_ptr<AudioOutput> audio = nullptr);
 
 } // namespace canopy

@@ -68,6 +68,13 @@ int runCanopy(int argc, char** argv) {
         if (cl.scenario) {
             return runScenarioFile(cl);
         }
+        if (cl.screenshot) {
+            if (!hasDisplay()) {
+                std::fprintf(stderr, "canopy: --screenshot needs a display; run it under xvfb-run\n");
+                return 2;
+            }
+            return runWindowed(cl);
+        }
         if (!cl.headless && !hasDisplay()) {
             std::fprintf(stderr, "canopy: no display found, running headless\n");
         } else if (!cl.headless) {

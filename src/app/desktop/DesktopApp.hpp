@@ -1,0 +1,14 @@
+#pragma once
+// The desktop game: runWindowed opens the window (or, with --screenshot, renders offscreen
+// and writes a PNG) around the same frame loop the headless run drives.
+
+namespace canopy {
+
+struct CommandLine;
+
+/// Runs the game in a window until it is closed or quits; with `cl.screenshot`, renders
+/// `cl.frames` frames (default 60) at `cl.screenWidth` x `cl.screenHeight` and writes the
+/// last as a PNG. Returns the exit status (2 for an unknown scene, 3 without a window).
+int runWindowed(const CommandLine& cl);
+
+} // namespace canopy

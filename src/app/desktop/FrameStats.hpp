@@ -1,0 +1,31 @@
+#pragma once
+// Frame times of the window: the last few hundred frames (whole frame, simulation, drawing)
+// for the F3 overlay and the benchmark's median. Plain data, no library headers.
+
+#include <cstddef>
+#include <vector>
+
+namespace canopy {
+
+class FrameStats {
+  public:
+    static constexpr std::size_t kHistory = 240;
+
+    /// Seconds of one whole frame, of its Runtime::frame and of its drawing.
+    void add(double frame, double simulation, double drawing);
+    std::size_t count() const { return frames_.size(); }
+    /// Medians over the kept history, in milliseconds; 0 with no history.
+    double medianFrameMs() const { return median(frames_); }
+    double medianSimulationMs() const { return median(simulation_); }
+    double medianDrawingMs() const { return median(drawing_); }
+    /// Oldest first, in milliseconds.
+    const std::vector<double>& frameHistoryMs() const { return frames_; }
+
+  private:
+    static double median(std::vector<double> values);
+    static void push(std::vector<double>& list, double ms);
+
+    std::vector<double> frames_, simulation_, drawing_;
+};
+
+} // namespace canopy

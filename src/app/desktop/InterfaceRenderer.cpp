@@ -1,0 +1,307 @@
+#include "app/desktop/InterfaceRenderer.hpp"
+
+#include "platform/ads/AdNetworks.hpp"
+#include "platform/scene/Runtime.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/ImmediateGui.hpp"
+#include "platform/ui/Interface.hpp"
+#include "platform/ui/ScrollView.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/Toggle.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace canopy {
+
+namespace {
+
+ImU32 rgba(Color c, float alpha = 1) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alpha));
+}
+ImU32 rgba(float r, float g, float b, float a = 1) {
+    return rgba(Color{r, g, b, a});
+}
+ImVec2 topLeft(const Rect& r) {
+    return {r.x, r.y};
+}
+ImVec2 bottomRight(const Rect& r) {
+    return {r.x + r.width, r.y + r.height};
+}
+
+const Color kButton{0.93f, 0.86f, 0.66f, 1};
+const Color kButtonEdge{0.42f, 0.30f, 0.16f, 1};
+const Color kPanelText{0.15f, 0.12f, 0.08f, 1};
+
+// Text alignment as a column (0 left, 1 centre, 2 right) and a row (0 top, 1 middle, 2 bottom).
+int columnOf(int alignment) {
+    return alignment % 3;
+}
+int rowOf(int alignment) {
+    return alignment / 3;
+}
+constexpr int kMiddleCenter = 4;
+constexpr int kMiddleLeft = 3;
+
+} // namespace
+
+void InterfaceRenderer::text(ImDrawList& list, Rect rect, const char* line, float size,
+                             unsigned colour, int alignment) const {
+    ImFont* font = font_ ? font_ : ImGui::GetFont();
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, rect.width > 0 ? rect.width : 0, line);
+    const float x =
+        rect.x + (rect.width - extent.x) * 0.5f * static_cast<float>(columnOf(alignment));
+    const float y = rect.y + (rect.height - extent.y) * 0.5f * static_cast<float>(rowOf(alignment));
+    list.AddText(font, size, ImVec2(x, y), colour, line, nullptr, rect.width > 0 ? rect.width : 0);
+}
+
+void InterfaceRenderer::drawWidgets(const Runtime& runtime, ImDrawList& list) const {
+    runtime.visitObjects(false, [&](SceneObject& object) {
+        const bool hasImage = object.getComponent<Image>() != nullptr;
+        for (const auto& component : object.components()) {
+            const auto* widget = dynamic_cast<const Widget*>(component.get());
+            if (!widget || !widget->visible()) {
+                continue;
+            }
+            const Rect& r = widget->rect();
+            if (const auto* image = dynamic_cast<const Image*>(widget)) {
+                Rect filled = r;
+                filled.width *= image->fillAmount();
+                list.AddRectFilled(topLeft(filled), bottomRight(filled), rgba(image->color()), 4);
+            } else if (const auto* button = dynamic_cast<const Button*>(widget)) {
+                const float a = button->interactable() ? 1.0f : 0.5f;
+                if (!hasImage) {
+                    list.AddRectFilled(topLeft(r), bottomRight(r), rgba(kButton, a), 8);
+                }
+                list.AddRect(topLeft(r), bottomRight(r), rgba(kButtonEdge, a), 8, 0, 2);
+            } else if (const auto* toggle = dynamic_cast<const Toggle*>(widget)) {
+                const float side = std::min(r.height, 28.0f);
+                const Rect box{r.x, r.y + (r.height - side) * 0.5f, side, side};
+                list.AddRectFilled(topLeft(box), bottomRight(box), rgba(kButton), 4);
+                list.AddRect(topLeft(box), bottomRight(box), rgba(kButtonEdge), 4, 0, 2);
+                if (toggle->isOn()) {
+                    list.AddRectFilled({box.x + 6, box.y + 6}, {box.x + side - 6, box.y + side - 6},
+                                       rgba(0.2f, 0.55f, 0.2f), 2);
+                }
+            } else if (const auto* slider = dynamic_cast<const Slider*>(widget)) {
+                list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0.1f, 0.1f, 0.1f, 0.6f),
+                                   r.height * 0.5f);
+                Rect fill = r;
+                fill.width *= slider->normalizedValue();
+                if (fill.width > 0.5f) {
+                    list.AddRectFilled(topLeft(fill), bottomRight(fill), rgba(0.35f, 0.8f, 0.3f),
+                                       r.height * 0.5f);
+                }
+            } else if (const auto* view = dynamic_cast<const ScrollView*>(widget)) {
+                list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0, 0, 0, 0.25f), 6);
+                const float knob = std::max(30.0f, r.width * 0.2f);
+                const float x = r.x + (r.width - knob) * view->horizontalNormalizedPosition();
+                list.AddRectFilled({x, r.y + r.height - 8}, {x + knob, r.y + r.height - 2},
+                                   rgba(1, 1, 1, 0.7f), 3);
+            } else if (const auto* label = dynamic_cast<const Text*>(widget)) {
+                text(list, r, label->text().c_str(), static_cast<float>(label->fontSize()),
+                     rgba(label->color()), static_cast<int>(label->alignment()));
+            }
+        }
+        return true;
+    });
+}
+
+void InterfaceRenderer::drawImmediate(const Runtime& runtime, ImDrawList& list) const {
+    const ImmediateGui* gui = runtime.findService<ImmediateGui>();
+    if (!gui) {
+        return;
+    }
+    for (const GuiControl& c : gui->lastPass()) {
+        const Rect& r = c.rect;
+        switch (c.kind) {
+        case GuiControlKind::Label:
+            text(list, r, c.label.c_str(), 14, rgba(1, 1, 1), 0);
+            break;
+        case GuiControlKind::Box:
+            list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0, 0, 0, 0.45f), 4);
+            text(list, r, c.label.c_str(), 14, rgba(1, 1, 1), 1);
+            break;
+        case GuiControlKind::Button:
+            list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0.16f, 0.18f, 0.22f, 0.85f), 4);
+            list.AddRect(topLeft(r), bottomRight(r), rgba(0.7f, 0.75f, 0.8f, 0.9f), 4);
+            text(list, r, c.label.c_str(), 14, rgba(1, 1, 1), kMiddleCenter);
+            break;
+        case GuiControlKind::Toggle: {
+            const Rect box{r.x + 2, r.y + (r.height - 16) * 0.5f, 16, 16};
+            list.AddRectFilled(topLeft(box), bottomRight(box), rgba(0.16f, 0.18f, 0.22f, 0.9f), 2);
+            if (c.on) {
+                list.AddRectFilled({box.x + 3, box.y + 3}, {box.x + 13, box.y + 13},
+                                   rgba(0.4f, 0.9f, 0.4f), 1);
+            }
+            text(list, {r.x + 22, r.y, r.width - 22, r.height}, c.label.c_str(), 14, rgba(1, 1, 1),
+                 kMiddleLeft);
+            break;
+        }
+        case GuiControlKind::Slider: {
+            const float mid = r.y + r.height * 0.5f;
+            list.AddRectFilled({r.x, mid - 3}, {r.x + r.width, mid + 3},
+                               rgba(0.16f, 0.18f, 0.22f, 0.9f), 3);
+            const float span = c.maxValue - c.minValue;
+            const float t =
+                span != 0 ? std::clamp((c.value - c.minValue) / span, 0.0f, 1.0f) : 0.0f;
+            list.AddCircleFilled({r.x + r.width * t, mid}, 8, rgba(0.85f, 0.85f, 0.9f));
+            break;
+        }
+        }
+    }
+}
+
+Rect InterfaceRenderer::bannerRect(int position, Vector2 screen) {
+    const float s = screen.y / 720.0f;
+    const float w = 320 * s, h = 50 * s;
+    const auto p = static_cast<BannerPosition>(position);
+    const bool top = p == BannerPosition::TopCenter || p == BannerPosition::TopLeft ||
+                     p == BannerPosition::TopRight;
+    float x = (screen.x - w) * 0.5f;
+    if (p == BannerPosition::TopLeft || p == BannerPosition::BottomLeft) {
+        x = 0;
+    } else if (p == BannerPosition::TopRight || p == BannerPosition::BottomRight) {
+        x = screen.x - w;
+    }
+    return {x, top ? 0 : screen.y - h, w, h};
+}
+
+Rect InterfaceRenderer::overlayCloseRect(Vector2 screen) {
+    const float side = std::max(40.0f, screen.y / 14.0f);
+    return {screen.x - side - 16, 16, side, side};
+}
+
+void InterfaceRenderer::drawAds(const Runtime& runtime, ImDrawList& list, Vector2 screen) const {
+    const AdNetworks* ads = runtime.findService<AdNetworks>();
+    if (!ads) {
+        return;
+    }
+    for (const BannerState& banner : ads->drawnBanners()) {
+        const Rect r = bannerRect(static_cast<int>(banner.position), screen);
+        list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0.98f, 0.98f, 0.95f, 0.95f));
+        list.AddRect(topLeft(r), bottomRight(r), rgba(0.3f, 0.3f, 0.3f));
+        const std::string line = "Ad  " + banner.unitId;
+        text(list, r, line.c_str(), r.height * 0.36f, rgba(0.2f, 0.2f, 0.25f), kMiddleCenter);
+    }
+    if (const std::optional<AdOverlay> overlay = ads->topOverlay()) {
+        list.AddRectFilled({0, 0}, {screen.x, screen.y}, rgba(0.05f, 0.05f, 0.08f, 0.92f));
+        static constexpr const char* kFormats[] = {"Banner", "Interstitial", "Rewarded video",
+                                                   "Video"};
+        static constexpr const char* kNetworks[] = {"primary", "video", "second", "third",
+                                                    "cached"};
+        char line[128];
+        std::snprintf(line, sizeof line, "Advertisement\n%s, %s network",
+                      kFormats[static_cast<int>(overlay->format)],
+                      kNetworks[static_cast<int>(overlay->network)]);
+        text(list, {0, 0, screen.x, screen.y}, line, screen.y / 16, rgba(1, 1, 1), kMiddleCenter);
+        const Rect close = overlayCloseRect(screen);
+        list.AddRectFilled(topLeft(close), bottomRight(close), rgba(0.85f, 0.85f, 0.85f),
+                           close.width * 0.5f);
+        text(list, close, "X", close.height * 0.6f, rgba(0.1f, 0.1f, 0.1f), kMiddleCenter);
+    }
+}
+
+void InterfaceRenderer::draw(const Runtime& runtime, ImDrawList& list, Vector2 screen) const {
+    drawWidgets(runtime, list);
+    drawImmediate(runtime, list);
+    drawAds(runtime, list, screen);
+}
+
+void InterfaceRenderer::drawControls(const OnScreenControls& controls, ImDrawList& list) const {
+    using Kind = OnScreenControl::Kind;
+    for (const OnScreenControl& c : controls.controls()) {
+        if (!controls.active(c)) {
+            continue;
+        }
+        const Rect& r = c.rect;
+        const float a = c.held ? 0.75f : 0.4f;
+        if (c.kind == Kind::Stick) {
+            const float radius = r.width * 0.5f;
+            const ImVec2 centre{r.x + radius, r.y + radius};
+            list.AddCircleFilled(centre, radius, rgba(0, 0, 0, 0.25f), 40);
+            list.AddCircle(centre, radius, rgba(1, 1, 1, a), 40, 2);
+            list.AddCircleFilled(
+                {centre.x + c.stick.x * radius * 0.6f, centre.y + c.stick.y * radius * 0.6f},
+                radius * 0.38f, rgba(1, 1, 1, a), 32);
+            text(list, {r.x, r.y + r.height + 2, r.width, 16}, c.label.c_str(), 14,
+                 rgba(1, 1, 1, 0.8f), 1);
+            continue;
+        }
+        const bool round = c.kind == Kind::Button && !c.debug;
+        const float corner = round ? r.width * 0.5f : 4;
+        list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0.1f, 0.1f, 0.12f, a), corner);
+        list.AddRect(topLeft(r), bottomRight(r), rgba(1, 1, 1, 0.8f), corner, 0, 1.5f);
+        const std::string label =
+            c.kind == Kind::Fold ? (controls.debugOpen() ? "Debug <" : "Debug >") : c.label;
+        text(list, r, label.c_str(), std::min(16.0f, r.height * 0.45f), rgba(1, 1, 1),
+             kMiddleCenter);
+    }
+}
+
+void InterfaceRenderer::drawFrameStats(const FrameStats& stats, int drawn, ImDrawList& list) const {
+    const Rect panel{8, 8, 260, 92};
+    list.AddRectFilled(topLeft(panel), bottomRight(panel), rgba(0, 0, 0, 0.6f), 4);
+    char line[160];
+    const double ms = stats.medianFrameMs();
+    std::snprintf(line, sizeof line,
+                  "frame %.2f ms (%.0f fps)\nsimulation %.2f ms\ndrawing %.2f ms, %d drawn", ms,
+                  ms > 0 ? 1000.0 / ms : 0.0, stats.medianSimulationMs(), stats.medianDrawingMs(),
+                  drawn);
+    list.AddText(font_ ? font_ : ImGui::GetFont(), 14, {panel.x + 6, panel.y + 4}, rgba(1, 1, 1),
+                 line);
+    const std::vector<double>& history = stats.frameHistoryMs();
+    const float base = panel.y + panel.height - 4;
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        const float h = static_cast<float>(std::min(history[i], 33.3) / 33.3 * 24);
+        const float x = panel.x + 6 + static_cast<float>(i);
+        list.AddLine({x, base}, {x, base - h},
+                     history[i] > 16.7 ? rgba(1, 0.4f, 0.3f) : rgba(0.4f, 1, 0.5f));
+        if (x > panel.x + panel.width - 6) {
+            break;
+        }
+    }
+}
+
+void InterfaceRenderer::click(Runtime& runtime, Vector2 point, Vector2 screen) const {
+    if (AdNetworks* ads = runtime.findService<AdNetworks>();
+        ads && ads->topOverlay() && overlayCloseRect(screen).contains(point)) {
+        ads->closeOverlay();
+        return;
+    }
+    if (ImmediateGui* gui = runtime.findService<ImmediateGui>()) {
+        const std::vector<GuiControl>& pass = gui->lastPass();
+        // The last drawn is on top.
+        for (auto it = pass.rbegin(); it != pass.rend(); ++it) {
+            if (!it->rect.contains(point)) {
+                continue;
+            }
+            if (it->kind == GuiControlKind::Button || it->kind == GuiControlKind::Toggle) {
+                gui->queuePress(it->label);
+                return;
+            }
+            if (it->kind == GuiControlKind::Slider) {
+                gui->queueClick(point);
+                return;
+            }
+        }
+    }
+    if (Interface* ui = runtime.findService<Interface>()) {
+        ui->queueClick(point);
+    }
+}
+
+void InterfaceRenderer::scroll(Runtime& runtime, Vector2 point, float amount) const {
+    for (ScrollView* view : runtime.findComponents<ScrollView>()) {
+        if (view->visible() && view->rect().contains(point)) {
+            view->setHorizontalNormalizedPosition(view->horizontalNormalizedPosition() -
+                                                  amount * 0.1f);
+        }
+    }
+}
+
+} // namespace canopy

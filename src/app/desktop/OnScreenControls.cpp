@@ -1,0 +1,204 @@
+#include "app/desktop/OnScreenControls.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace canopy {
+
+namespace {
+
+using Kind = OnScreenControl::Kind;
+
+OnScreenControl make(Kind kind, std::string label, std::string name, float value = 1,
+                     bool debug = false) {
+    OnScreenControl c;
+    c.kind = kind;
+    c.label = std::move(label);
+    c.name = std::move(name);
+    c.value = value;
+    c.debug = debug;
+    return c;
+}
+
+OnScreenControl stick(std::string label, std::string axisX, std::string axisY, float upSign) {
+    OnScreenControl c = make(Kind::Stick, std::move(label), std::move(axisX), upSign);
+    c.axisY = std::move(axisY);
+    return c;
+}
+
+} // namespace
+
+OnScreenControls::OnScreenControls() {
+    // Screen-up on the movement stick walks forward (+Vertical); on the dash stick it rolls
+    // forward, which the character reads as a negative "DashVertical".
+    controls_.push_back(stick("Move", "Horizontal", "Vertical", +1));
+    controls_.push_back(stick("Dash", "DashHorizontal", "DashVertical", -1));
+    for (const auto& [label, name] : {std::pair{"Jump", "Jump"},
+                                      {"Atk L", "AttackL"},
+                                      {"Atk R", "AttackR"},
+                                      {"Cast L", "CastL"},
+                                      {"Cast R", "CastR"},
+                                      {"Aim", "Aiming"},
+                                      {"Shield", "Shield"},
+                                      {"Unarm", "Unarmed"}}) {
+        controls_.push_back(make(Kind::Button, label, name));
+    }
+    controls_.push_back(make(Kind::Key, "Q", "Q"));
+    controls_.push_back(make(Kind::Key, "E", "E"));
+    controls_.push_back(make(Kind::Fold, "Debug", ""));
+    controls_.push_back(make(Kind::Button, "Hit", "LightHit", 1, true));
+    controls_.push_back(make(Kind::Button, "Death", "Death", 1, true));
+    controls_.push_back(make(Kind::Axis, "TB-", "TargetBlock", -1, true));
+    controls_.push_back(make(Kind::Axis, "TB+", "TargetBlock", +1, true));
+    controls_.push_back(make(Kind::Axis, "Sw Up", "SwitchUpDown", +1, true));
+    controls_.push_back(make(Kind::Axis, "Sw Dn", "SwitchUpDown", -1, true));
+    controls_.push_back(make(Kind::Axis, "Sw Lt", "SwitchLeftRight", -1, true));
+    controls_.push_back(make(Kind::Axis, "Sw Rt", "SwitchLeftRight", +1, true));
+    for (const auto& [label, key] : {std::pair{"T", "T"},
+                                     {"P", "P"},
+                                     {"I", "I"},
+                                     {"L", "L"},
+                                     {"Shift", "LeftShift"},
+                                     {"Left", "Left"},
+                                     {"Right", "Right"},
+                                     {"Up", "Up"},
+                                     {"Down", "Down"},
+                                     {"B", "B"},
+                                     {"N", "N"}}) {
+        controls_.push_back(make(Kind::Key, label, key, 1, true));
+    }
+    layout(1280, 720);
+}
+
+void OnScreenControls::layout(int width, int height) {
+    // Laid out on a 1280 x 720 plan and scaled to the window; the places keep clear of the
+    // action panel's blocks at the left, the right and the lower middle.
+    const float s = std::max(0.25f, std::min(width / 1280.0f, height / 720.0f));
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    int button = 0, strip = 0;
+    for (OnScreenControl& c : controls_) {
+        switch (c.kind) {
+        case Kind::Stick:
+            c.rect = c.name == "Horizontal" ? Rect{65 * s, h - 235 * s, 170 * s, 170 * s}
+                                            : Rect{w - 250 * s, 70 * s, 150 * s, 150 * s};
+            break;
+        case Kind::Button:
+        case Kind::Axis:
+        case Kind::Key:
+            if (c.debug) {
+                c.rect = {90 * s + static_cast<float>(strip++) * 46 * s, h - 36 * s, 42 * s,
+                          30 * s};
+            } else if (c.kind == Kind::Key) {
+                c.rect = {w - (c.name == "Q" ? 400.0f : 330.0f) * s, 110 * s, 60 * s, 60 * s};
+            } else {
+                c.rect = {w * 0.5f - 280 * s + static_cast<float>(button++) * 70 * s, h - 150 * s,
+                          62 * s, 62 * s};
+            }
+            break;
+        case Kind::Fold:
+            c.rect = {10 * s, h - 36 * s, 72 * s, 30 * s};
+            break;
+        }
+    }
+}
+
+const OnScreenControl* OnScreenControls::find(const std::string& label) const {
+    const auto it = std::find_if(controls_.begin(), controls_.end(),
+                                 [&](const OnScreenControl& c) { return c.label == label; });
+    return it == controls_.end() ? nullptr : &*it;
+}
+
+void OnScreenControls::setShown(bool shown) {
+    shown_ = shown;
+    if (!shown) {
+        for (auto& [pointer, index] : grabs_) {
+            controls_[index].held = false;
+            controls_[index].stick = {};
+        }
+        grabs_.clear();
+    }
+}
+
+void OnScreenControls::grab(OnScreenControl& c, Vector2 point) {
+    if (c.kind == Kind::Stick) {
+        const float radius = c.rect.width * 0.5f;
+        const Vector2 centre{c.rect.x + radius, c.rect.y + radius};
+        Vector2 d = (point - centre) * (1.0f / radius);
+        const float m = d.magnitude();
+        if (m > 1) {
+            d = d * (1.0f / m);
+        }
+        c.stick = d;
+    }
+    c.held = true;
+}
+
+bool OnScreenControls::press(std::int64_t pointer, Vector2 point) {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        OnScreenControl& c = controls_[i];
+        if (!active(c) || !c.rect.contains(point)) {
+            continue;
+        }
+        if (c.kind == Kind::Fold) {
+            debugOpen_ = !debugOpen_;
+            return true;
+        }
+        grabs_[pointer] = i;
+        grab(c, point);
+        return true;
+    }
+    return false;
+}
+
+void OnScreenControls::move(std::int64_t pointer, Vector2 point) {
+    if (const auto it = grabs_.find(pointer); it != grabs_.end()) {
+        grab(controls_[it->second], point);
+    }
+}
+
+void OnScreenControls::release(std::int64_t pointer) {
+    if (const auto it = grabs_.find(pointer); it != grabs_.end()) {
+        OnScreenControl& c = controls_[it->second];
+        grabs_.erase(it);
+        const bool stillHeld = std::any_of(grabs_.begin(), grabs_.end(), [&](const auto& g) {
+            return &controls_[g.second] == &c;
+        });
+        if (!stillHeld) {
+            c.held = false;
+            c.stick = {};
+        }
+    }
+}
+
+void OnScreenControls::fill(InputSample& out) const {
+    const auto setAxis = [&](const std::string& name, float v) {
+        float& a = out.axes[name];
+        if (std::abs(v) > std::abs(a)) {
+            a = v;
+        }
+    };
+    for (const OnScreenControl& c : controls_) {
+        if (!c.held) {
+            continue;
+        }
+        switch (c.kind) {
+        case Kind::Stick:
+            setAxis(c.name, c.stick.x);
+            setAxis(c.axisY, -c.stick.y * c.value);
+            break;
+        case Kind::Button:
+            out.buttons.insert(c.name);
+            break;
+        case Kind::Key:
+            out.keys.insert(c.name);
+            break;
+        case Kind::Axis:
+            setAxis(c.name, c.value);
+            break;
+        case Kind::Fold:
+            break;
+        }
+    }
+}
+
+} // namespace canopy

@@ -1,0 +1,67 @@
+#pragma once
+// The on-screen controls of the touch layer, laid out over the window in pixels: a movement
+// stick, a dash stick that rolls the character, the action buttons, the Q and E camera
+// swings and a collapsible strip of debug controls (hits, death, target block, weapon
+// cycling, the emulated keys T, P, I, L, Shift, the arrows, B and N). Fingers and the mouse
+// grab them; what they hold is reported as named axes, buttons and keys. Plain data: the
+// interface drawer shows them.
+
+#include "platform/input/InputSample.hpp"
+#include "platform/math/Vector2.hpp"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace canopy {
+
+struct OnScreenControl {
+    enum class Kind { Stick, Button, Key, Axis, Fold };
+    Kind kind = Kind::Button;
+    std::string label;
+    std::string name;   // Button or key name; for a stick, its horizontal axis.
+    std::string axisY;  // A stick's vertical axis.
+    float value = 1;    // An axis control's value; a stick's sign for screen-up.
+    bool debug = false; // In the collapsible strip.
+    Rect rect;          // Screen pixels; a stick's bounding square.
+    // State.
+    bool held = false;
+    Vector2 stick; // A stick's deflection, each axis -1..1, y down.
+};
+
+class OnScreenControls {
+  public:
+    OnScreenControls();
+
+    /// Places the controls for a window of this many pixels.
+    void layout(int width, int height);
+    /// A finger or the mouse went down; true when it landed on a shown control (which then
+    /// follows that pointer until it lifts).
+    bool press(std::int64_t pointer, Vector2 point);
+    void move(std::int64_t pointer, Vector2 point);
+    void release(std::int64_t pointer);
+    /// What the held controls report.
+    void fill(InputSample& out) const;
+
+    bool shown() const { return shown_; }
+    void setShown(bool shown);
+    bool debugOpen() const { return debugOpen_; }
+    /// Whether a control is drawn and can be grabbed now.
+    bool active(const OnScreenControl& control) const {
+        return shown_ && (!control.debug || debugOpen_);
+    }
+    const std::vector<OnScreenControl>& controls() const { return controls_; }
+    /// The control labelled so, or null.
+    const OnScreenControl* find(const std::string& label) const;
+
+  private:
+    void grab(OnScreenControl& control, Vector2 point);
+
+    std::vector<OnScreenControl> controls_;
+    std::map<std::int64_t, std::size_t> grabs_; // Pointer -> control index.
+    bool shown_ = true;
+    bool debugOpen_ = false;
+};
+
+} // namespace canopy

@@ -1,0 +1,19 @@
+#pragma once
+// The pixels of the generated surface pictures (bark, leaves, stone, cracked stone, grass,
+// water, sand, wood, plain): small tileable RGBA patterns made from value noise, the same on
+// every run. The renderer uploads them once per kind and tints them. No GL here.
+
+#include "app/desktop/PngFile.hpp"
+#include "platform/render/Picture.hpp"
+
+namespace canopy {
+
+class PictureGenerator {
+  public:
+    static constexpr int kSize = 128;
+
+    /// A kSize x kSize pattern that repeats seamlessly across its edges.
+    static RgbaImage generate(PictureKind kind);
+};
+
+} // namespace canopy
