@@ -80,11 +80,7 @@ class NavigationWorld {
   public:
     explicit NavigationWorld(fs::path dataDir = {}) {
         RuntimeOptions o;
-#ifdef CANOPY_ASSET_DIR
         o.assetDir = CANOPY_ASSET_DIR;
-#else
-        o.assetDir = "/work/main/assets";
-#endif
         o.dataDir = std::move(dataDir);
         o.echoLog = false;
         rt = std::make_unique<Runtime>(o);

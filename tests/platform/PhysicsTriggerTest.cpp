@@ -20,11 +20,7 @@
 namespace canopy {
 namespace {
 
-#ifdef CANOPY_ASSET_DIR
 constexpr const char* kAssets = CANOPY_ASSET_DIR;
-#else
-constexpr const char* kAssets = "/work/main/assets";
-#endif
 
 constexpr double kStep = 0.02;
 

@@ -2,35 +2,17 @@
 
 #include "platform/ads/SimulatedCachedNetwork.hpp"
 
+#include "platform/ads/SilentInterstitial.hpp"
+
 namespace canopy {
 
-class SimulatedCachedNetwork::Location final : public SimulatedAd {
-  public:
-    explicit Location(std::weak_ptr<AdSimulator> sim)
-        : SimulatedAd(std::move(sim), AdSlot::Cached) {}
-
-    void fetch() {
-        if (!ready()) {
-            requestLoad();
-        }
-    }
-    void show() { showOverlay(AdFormat::Interstitial); }
-    void deliver(AdEvent event) override {
-        if (event == AdEvent::Closed) {
-            lowerOverlay();
-        }
-    }
-
-  private:
-    void loadCompleted(bool, const std::string&) override {}
-};
 
 SimulatedCachedNetwork::~SimulatedCachedNetwork() = default;
 
-SimulatedCachedNetwork::Location& SimulatedCachedNetwork::at(std::string_view name) {
+SilentInterstitial& SimulatedCachedNetwork::at(std::string_view name) {
     auto it = locations_.find(name);
     if (it == locations_.end()) {
-        auto made = std::make_shared<Location>(simulator_);
+        auto made = std::make_shared<SilentInterstitial>(simulator_, AdSlot::Cached);
         if (auto sim = simulator_.lock()) {
             sim->track(made, true);
         }

@@ -11,6 +11,8 @@
 
 namespace canopy {
 
+class SilentInterstitial;
+
 class SimulatedCachedNetwork final : public CachedAdNetwork {
   public:
     explicit SimulatedCachedNetwork(std::weak_ptr<AdSimulator> simulator)
@@ -25,12 +27,11 @@ class SimulatedCachedNetwork final : public CachedAdNetwork {
     std::shared_ptr<SimulatedAd> location(std::string_view name);
 
   private:
-    class Location;
 
-    Location& at(std::string_view name);
+    SilentInterstitial& at(std::string_view name);
 
     std::weak_ptr<AdSimulator> simulator_;
-    std::map<std::string, std::shared_ptr<Location>, std::less<>> locations_;
+    std::map<std::string, std::shared_ptr<SilentInterstitial>, std::less<>> locations_;
 };
 
 } // namespace canopy

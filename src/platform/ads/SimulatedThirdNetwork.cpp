@@ -2,30 +2,13 @@
 
 #include "platform/ads/SimulatedThirdNetwork.hpp"
 
+#include "platform/ads/SilentInterstitial.hpp"
+
 namespace canopy {
 
-class SimulatedThirdNetwork::Preload final : public SimulatedAd {
-  public:
-    explicit Preload(std::weak_ptr<AdSimulator> sim) : SimulatedAd(std::move(sim), AdSlot::Third) {}
-
-    void fetch() {
-        if (!ready()) {
-            requestLoad();
-        }
-    }
-    void show() { showOverlay(AdFormat::Interstitial); }
-    void deliver(AdEvent event) override {
-        if (event == AdEvent::Closed) {
-            lowerOverlay();
-        }
-    }
-
-  private:
-    void loadCompleted(bool, const std::string&) override {}
-};
 
 SimulatedThirdNetwork::SimulatedThirdNetwork(std::weak_ptr<AdSimulator> simulator)
-    : preload_(std::make_shared<Preload>(simulator)) {
+    : preload_(std::make_shared<SilentInterstitial>(simulator, AdSlot::Third)) {
     if (auto sim = simulator.lock()) {
         sim->track(preload_, true);
     }

@@ -9,6 +9,8 @@
 
 namespace canopy {
 
+class SilentInterstitial;
+
 class SimulatedThirdNetwork final : public ThirdAdNetwork {
   public:
     explicit SimulatedThirdNetwork(std::weak_ptr<AdSimulator> simulator);
@@ -23,9 +25,8 @@ class SimulatedThirdNetwork final : public ThirdAdNetwork {
     std::shared_ptr<SimulatedAd> preloaded() const;
 
   private:
-    class Preload;
 
-    std::shared_ptr<Preload> preload_;
+    std::shared_ptr<SilentInterstitial> preload_;
     bool started_ = false;
 };
 
