@@ -64,6 +64,8 @@ class AdNetworks final : public Service {
     bool closeOverlay();
     /// Shows that displayed an ad of the slot (for banners: banners made).
     int shownCount(AdSlot slot) const;
+    /// Ad objects of the slot that still exist and are not disposed.
+    int liveCount(AdSlot slot) const;
 
     // Tools. Each acts at once and runs the callbacks inside the call; a returned text says
     // why nothing could be done (empty when it was done).

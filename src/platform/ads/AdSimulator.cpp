@@ -214,6 +214,15 @@ int AdSimulator::shownCount(AdSlot slot) const {
     return it == shown_.end() ? 0 : it->second;
 }
 
+int AdSimulator::liveCount(AdSlot slot) const {
+    int live = 0;
+    for (const auto& weak : ads_) {
+        const auto ad = weak.lock();
+        live += ad && ad->slot() == slot && !ad->gone() ? 1 : 0;
+    }
+    return live;
+}
+
 std::shared_ptr<SimulatedAd> AdSimulator::newest(AdSlot slot, bool pendingOnly) const {
     for (auto it = ads_.rbegin(); it != ads_.rend(); ++it) {
         auto ad = it->lock();

@@ -101,6 +101,8 @@ class AdSimulator : public std::enable_shared_from_this<AdSimulator> {
     /// Closes the newest overlay with its close callbacks; false when none is open.
     bool closeTopOverlay();
     int shownCount(AdSlot slot) const;
+    /// Ads of the slot that still exist and are not disposed or destroyed.
+    int liveCount(AdSlot slot) const;
 
     // Tools.
     /// The newest ad of the slot that the game still holds (or that is kept alive).
