@@ -22,10 +22,12 @@ public:
     static void describe(TypeBuilder<Spinner>& t) { t.field("speed", &Spinner::speed); }
     float speed = 1;
     float angle = 0;
+    /// The same work as the per-frame step, for the plain loop to call: one virtual call
+    /// per component on either side.
     virtual void spin(float dt) { angle += speed * dt; }
 
 protected:
-    void onUpdate() override { spin(0.016f); }
+    void onUpdate() override { angle += speed * 0.016f; }
 };
 const TypeRegistration<Spinner> spinnerType("BenchSpinner");
 

@@ -122,12 +122,16 @@ void Runtime::step(StepList list, Hook hook) {
     std::vector<Component*>& components = stepLists_[list];
     const std::size_t n = components.size();
     const std::uint8_t bit = static_cast<std::uint8_t>(1u << list);
+    std::uint8_t unused = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components[i];
         if (canStep(*c)) {
             hook(*c);
-            stepListsDirty_ = stepListsDirty_ || (c->unusedSteps_ & bit) != 0;
+            unused |= c->unusedSteps_;
         }
+    }
+    if ((unused & bit) != 0) {
+        stepListsDirty_ = true;
     }
 }
 
@@ -189,7 +193,7 @@ void Runtime::endOfFrame() {
 }
 
 bool Runtime::canStep(const Component& c) const {
-    return c.started_ && c.enabled_ && !c.destroyRequested_ && c.object_->activeInHierarchy_;
+    return c.started_ && c.enabled_ && !c.destroyRequested_ && c.objectActive_;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -198,6 +202,7 @@ bool Runtime::canStep(const Component& c) const {
 void Runtime::componentAttached(Component& component) {
     const TypeInfo* type = TypeRegistry::global().find(typeid(component));
     component.type_ = type ? type : &unregisteredType();
+    component.objectActive_ = component.object_->activeInHierarchy_;
     components_.push_back(&component);
     for (auto& list : stepLists_) {
         list.push_back(&component);

@@ -39,6 +39,9 @@ void SceneObject::setActive(bool active) {
 
 void SceneObject::refreshActiveInHierarchy() {
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    for (const auto& c : components_) {
+        c->objectActive_ = activeInHierarchy_;
+    }
     for (const auto& child : children_) {
         child->refreshActiveInHierarchy();
     }
