@@ -213,10 +213,6 @@ void Runtime::componentAttached(Component& component) {
     }
 }
 
-void Runtime::objectBecameActive(SceneObject& object) { activateTree(object); }
-
-void Runtime::objectBecameInactive(SceneObject& object) { deactivateTree(object); }
-
 void Runtime::activateTree(SceneObject& o) {
     // Index loops: hooks may add components or children while we walk.
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
@@ -411,8 +407,7 @@ void Runtime::runDestroyHook(Component& c) {
 void Runtime::markFreeing(SceneObject& o) {
     o.freeing_ = true;
     for (const auto& c : o.components_) {
-        c->freeing_ = true;
-        routines_.stopAll(*c);
+        c->freeing_ = true; // Its routines ended with its destruction hook.
     }
     for (const auto& child : o.children_) {
         markFreeing(*child);

@@ -190,8 +190,6 @@ private:
 
     // Lifecycle.
     void componentAttached(Component& component);
-    void objectBecameActive(SceneObject& object);
-    void objectBecameInactive(SceneObject& object);
     void activateTree(SceneObject& object);
     void deactivateTree(SceneObject& object);
     void createComponent(Component& component);
@@ -245,7 +243,6 @@ private:
     std::vector<Ref<Component>> destroyComponents_;
     double physicsAccumulator_ = 0;
     std::uint64_t nextCreationOrder_ = 1;
-    bool componentsDirty_ = false;
 };
 
 } // namespace canopy

@@ -27,13 +27,17 @@ void SceneObject::setActive(bool active) {
     const bool was = activeInHierarchy_;
     activeSelf_ = active;
     refreshActiveInHierarchy();
+    hierarchyActivationChanged(was);
+}
+
+void SceneObject::hierarchyActivationChanged(bool was) {
     if (!built_ || destroyRequested_) {
         return;
     }
     if (!was && activeInHierarchy_) {
-        runtime_->objectBecameActive(*this);
+        runtime_->activateTree(*this);
     } else if (was && !activeInHierarchy_) {
-        runtime_->objectBecameInactive(*this);
+        runtime_->deactivateTree(*this);
     }
 }
 
@@ -89,13 +93,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     } else {
         runtime_->notifyTransformChanged(*this);
     }
-    if (built_ && !destroyRequested_) {
-        if (!was && activeInHierarchy_) {
-            runtime_->objectBecameActive(*this);
-        } else if (was && !activeInHierarchy_) {
-            runtime_->objectBecameInactive(*this);
-        }
-    }
+    hierarchyActivationChanged(was);
 }
 
 SceneObject* SceneObject::findChild(std::string_view name) const {

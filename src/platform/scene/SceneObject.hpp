@@ -133,6 +133,8 @@ private:
     void attach(std::unique_ptr<Component> component);
     /// Recomputes the cached hierarchy flag of this subtree.
     void refreshActiveInHierarchy();
+    /// Runs the activation or deactivation hooks when the hierarchy flag changed from `was`.
+    void hierarchyActivationChanged(bool was);
     std::unique_ptr<SceneObject> detachFromOwner();
     template <class T>
     void collectInChildren(std::vector<T*>& found, bool includeInactive) const {
