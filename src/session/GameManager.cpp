@@ -15,47 +15,23 @@
 namespace canopy {
 
 void GameManager::describe(TypeBuilder<GameManager>& t) {
-    t.field("mKestrel", &GameManager::mKestrel)
-        .field("mAudioSource", &GameManager::mAudioSource)
-        .field("bgMusic", &GameManager::bgMusic)
-        .field("levelCompleteSound", &GameManager::levelCompleteSound)
-        .field("starsRecieved", &GameManager::starsRecieved)
-        .field("onStars", &GameManager::onStars)
-        .field("mTimeManager", &GameManager::mTimeManager)
-        .field("isPlayerReached", &GameManager::isPlayerReached)
-        .field("cashEarn", &GameManager::cashEarn)
-        .field("pauseMenu", &GameManager::pauseMenu)
-        .field("levelFailedMenu", &GameManager::levelFailedMenu)
-        .field("levelCompleteMenu", &GameManager::levelCompleteMenu)
-        .field("timesUp", &GameManager::timesUp)
-        .field("objectiveMenu", &GameManager::objectiveMenu)
-        .field("objText", &GameManager::objText)
-        .classField("PLAYER_CASH", &GameManager::PLAYER_CASH)
-        .classField("Scene", &GameManager::Scene)
-        .operation("objectiveSetter", &GameManager::objectiveSetter)
-        .operation("showObjectives", &GameManager::showObjectives)
-        .operation("readForGame", &GameManager::readForGame)
-        .operation("hideObjective", &GameManager::hideObjective)
-        .operation("pauseGame", &GameManager::pauseGame)
-        .operation("resumeGame", &GameManager::resumeGame)
-        .operation("timesUpNow", &GameManager::timesUpNow)
-        .operation("levelFailed", &GameManager::levelFailed)
-        .operation("oppnentWon", &GameManager::oppnentWon)
-        .operation("levelComplete", &GameManager::levelComplete)
-        .operation("cashEarned", &GameManager::cashEarned)
-        .operation("showOnStars", &GameManager::showOnStars)
-        .operation("hideOnStars", &GameManager::hideOnStars)
-        .operation("savingStartToPrefs", &GameManager::savingStartToPrefs)
-        .operation("unlockLevels", &GameManager::unlockLevels)
-        .operation("playLevelCompleteSounds", &GameManager::playLevelCompleteSounds)
-        .operation("nextLevel", &GameManager::nextLevel)
-        .operation("restartGame", &GameManager::restartGame)
-        .operation("backToMain", &GameManager::backToMain);
+    using G = GameManager;
+    t.fields<&G::mKestrel, &G::mAudioSource, &G::bgMusic, &G::levelCompleteSound, &G::starsRecieved,
+             &G::onStars, &G::mTimeManager, &G::isPlayerReached, &G::cashEarn, &G::pauseMenu,
+             &G::levelFailedMenu, &G::levelCompleteMenu, &G::timesUp, &G::objectiveMenu,
+             &G::objText>()
+        .classFields<&G::PLAYER_CASH, &G::Scene>()
+        .operations<&G::objectiveSetter, &G::showObjectives, &G::readForGame, &G::hideObjective,
+                    &G::pauseGame, &G::resumeGame, &G::timesUpNow, &G::levelFailed, &G::oppnentWon,
+                    &G::levelComplete, &G::cashEarned, &G::showOnStars, &G::hideOnStars,
+                    &G::savingStartToPrefs, &G::unlockLevels, &G::playLevelCompleteSounds,
+                    &G::nextLevel, &G::restartGame, &G::backToMain>();
 }
 
 void GameManager::onCreate() {
     runtime().time().setTimeScale(1.0);
-    for (const Ref<SceneObject>& panel : {pauseMenu, levelFailedMenu, levelCompleteMenu, objectiveMenu, timesUp}) {
+    for (const Ref<SceneObject>& panel :
+         {pauseMenu, levelFailedMenu, levelCompleteMenu, objectiveMenu, timesUp}) {
         panel->setActive(false);
     }
     isPlayerReached = false;

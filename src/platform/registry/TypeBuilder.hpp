@@ -2,14 +2,20 @@
 // Registration of a component or data-asset type, written next to its class:
 //
 //     void GameManager::describe(TypeBuilder<GameManager>& t) {
-//         t.field("mKestrel", &GameManager::mKestrel)
-//          .classField("PLAYER_CASH", &GameManager::PLAYER_CASH)
-//          .operation("levelComplete", &GameManager::levelComplete);
+//         using G = GameManager;
+//         t.fields<&G::mKestrel, &G::cashEarn>()
+//             .classFields<&G::PLAYER_CASH>()
+//             .operations<&G::levelComplete, &G::levelFailed>();
 //     }
 //     namespace { const TypeRegistration<GameManager> registration("GameManager"); }
 //
+// Each name is read from the member pointer at compile time, so it is written once. The
+// two-argument forms (`field("name", &C::member)`) remain for the few registrations whose
+// name differs from the member on purpose, and for overloaded functions. A second field or
+// operation of the same name is refused with a RegistryError naming the type.
 // `describe` is a static member, so private fields can be registered for tools to read.
 
+#include "platform/registry/MemberName.hpp"
 #include "platform/registry/TypeRegistry.hpp"
 #include "platform/registry/ValueTraits.hpp"
 
@@ -25,6 +31,34 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    /// Fields named after their members: `fields<&C::a, &C::b>()`.
+    template <auto... Members>
+    TypeBuilder& fields() {
+        (field(std::string(memberName<Members>()), Members), ...);
+        return *this;
+    }
+
+    /// Class-wide variables named after themselves: `classFields<&C::COUNT>()`.
+    template <auto... Variables>
+    TypeBuilder& classFields() {
+        (classField(std::string(memberName<Variables>()), Variables), ...);
+        return *this;
+    }
+
+    /// Member functions named after themselves: `operations<&C::open, &C::close>()`.
+    template <auto... Methods>
+    TypeBuilder& operations() {
+        (operation(std::string(memberName<Methods>()), Methods), ...);
+        return *this;
+    }
+
+    /// Static functions named after themselves.
+    template <auto... Functions>
+    TypeBuilder& classOperations() {
+        (classOperation(std::string(memberName<Functions>()), Functions), ...);
+        return *this;
+    }
+
     /// A field of T or of one of its bases.
     template <class C, class M>
         requires std::is_base_of_v<C, T>
@@ -38,7 +72,7 @@ public:
         f.set = [member](void* self, const Value& v) {
             return ValueTraits<M>::from(v, static_cast<T*>(self)->*member);
         };
-        info_.fields.push_back(std::move(f));
+        addField(std::move(f));
         return *this;
     }
 
@@ -50,14 +84,14 @@ public:
         f.classWide = true;
         f.get = [variable](const void*) { return ValueTraits<M>::to(*variable); };
         f.set = [variable](void*, const Value& v) { return ValueTraits<M>::from(v, *variable); };
-        info_.fields.push_back(std::move(f));
+        addField(std::move(f));
         return *this;
     }
 
     template <class C, class R, class... Args>
         requires std::is_base_of_v<C, T>
     TypeBuilder& operation(std::string name, R (C::*method)(Args...)) {
-        info_.operations.push_back(makeOperation<R, Args...>(
+        addOperation(makeOperation<R, Args...>(
             std::move(name), false, [method](void* self, std::decay_t<Args>&... args) -> R {
                 return (static_cast<T*>(self)->*method)(args...);
             }));
@@ -67,7 +101,7 @@ public:
     template <class C, class R, class... Args>
         requires std::is_base_of_v<C, T>
     TypeBuilder& operation(std::string name, R (C::*method)(Args...) const) {
-        info_.operations.push_back(makeOperation<R, Args...>(
+        addOperation(makeOperation<R, Args...>(
             std::move(name), false, [method](void* self, std::decay_t<Args>&... args) -> R {
                 return (static_cast<const T*>(self)->*method)(args...);
             }));
@@ -76,13 +110,27 @@ public:
 
     template <class R, class... Args>
     TypeBuilder& classOperation(std::string name, R (*function)(Args...)) {
-        info_.operations.push_back(makeOperation<R, Args...>(
+        addOperation(makeOperation<R, Args...>(
             std::move(name), true,
             [function](void*, std::decay_t<Args>&... args) -> R { return function(args...); }));
         return *this;
     }
 
 private:
+    void addField(FieldInfo f) {
+        if (info_.field(f.name) != nullptr) {
+            throw RegistryError(info_.name + " registers the field " + f.name + " twice");
+        }
+        info_.fields.push_back(std::move(f));
+    }
+
+    void addOperation(OperationInfo op) {
+        if (info_.operation(op.name) != nullptr) {
+            throw RegistryError(info_.name + " registers the operation " + op.name + " twice");
+        }
+        info_.operations.push_back(std::move(op));
+    }
+
     template <class R, class... Args, class Invoke>
     static OperationInfo makeOperation(std::string name, bool classWide, Invoke invoke) {
         OperationInfo op;
