@@ -38,7 +38,7 @@ constexpr int kCrowdFrames = 600;
 
 /// An axis-aligned box: the benchmark needs the surface, not the physics world.
 class BenchBox : public Collider {
-  public:
+public:
     Vector3 size = Vector3::one();
 
     ColliderShape shape() const override {

@@ -69,7 +69,8 @@ void plainVirtualLoop(benchmark::State& state) {
 BENCHMARK(plainVirtualLoop)->Unit(benchmark::kMicrosecond);
 
 std::filesystem::path benchDir() {
-    const auto dir = std::filesystem::temp_directory_path() / ("canopy-bench-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("canopy-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "templates");
     return dir;
 }
@@ -86,7 +87,8 @@ void createAndDestroyFromTemplate(benchmark::State& state) {
     std::vector<SceneObject*> made(kComponents);
     for (auto _ : state) {
         for (int i = 0; i < kComponents; ++i) {
-            made[static_cast<std::size_t>(i)] = &rt.instantiate(*rock, {float(i), 0, 0}, Quaternion::identity());
+            made[static_cast<std::size_t>(i)] =
+                &rt.instantiate(*rock, {float(i), 0, 0}, Quaternion::identity());
         }
         for (SceneObject* m : made) {
             rt.destroy(*m);
@@ -104,8 +106,9 @@ void loadLargeSceneFile(benchmark::State& state) {
         std::ofstream scene(dir / "big.json");
         scene << R"({"objects": [)";
         for (int i = 0; i < 5000; ++i) {
-            scene << (i ? "," : "") << R"({"name": "Object )" << i << R"(", "position": [)" << i
-                  << R"(, 0, 1], "components": [{"type": "BenchSpinner", "fields": {"speed": 1.5}}]})";
+            scene
+                << (i ? "," : "") << R"({"name": "Object )" << i << R"(", "position": [)" << i
+                << R"(, 0, 1], "components": [{"type": "BenchSpinner", "fields": {"speed": 1.5}}]})";
         }
         scene << "]}";
         std::ofstream(dir / "build.json") << R"({"scenes": [{"name": "big", "file": "big.json"}]})";

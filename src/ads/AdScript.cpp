@@ -8,10 +8,8 @@
 
 namespace canopy {
 
-template <>
-const EnumInfo& enumInfo<ShowResult>() {
-    static const EnumInfo info{"ShowResult",
-                               {{"Failed", 0}, {"Skipped", 1}, {"Finished", 2}}};
+template <> const EnumInfo& enumInfo<ShowResult>() {
+    static const EnumInfo info{"ShowResult", {{"Failed", 0}, {"Skipped", 1}, {"Finished", 2}}};
     return info;
 }
 
@@ -68,17 +66,23 @@ void AdScript::describe(TypeBuilder<AdScript>& t) {
         .operation("HandleOnAdClosedBanner", &AdScript::HandleOnAdClosedBanner)
         .operation("HandleOnAdLeftApplicationBanner", &AdScript::HandleOnAdLeftApplicationBanner)
         .operation("HandleRewardBasedVideoLoaded", &AdScript::HandleRewardBasedVideoLoaded)
-        .operation("HandleRewardBasedVideoFailedToLoad", &AdScript::HandleRewardBasedVideoFailedToLoad)
+        .operation("HandleRewardBasedVideoFailedToLoad",
+                   &AdScript::HandleRewardBasedVideoFailedToLoad)
         .operation("HandleRewardBasedVideoOpened", &AdScript::HandleRewardBasedVideoOpened)
         .operation("HandleRewardBasedVideoStarted", &AdScript::HandleRewardBasedVideoStarted)
         .operation("HandleRewardBasedVideoRewarded", &AdScript::HandleRewardBasedVideoRewarded)
         .operation("HandleRewardBasedVideoClosed", &AdScript::HandleRewardBasedVideoClosed)
-        .operation("HandleRewardBasedVideoLeftApplication", &AdScript::HandleRewardBasedVideoLeftApplication);
+        .operation("HandleRewardBasedVideoLeftApplication",
+                   &AdScript::HandleRewardBasedVideoLeftApplication);
 }
 
-AdNetworks& AdScript::networks() const { return runtime().service<AdNetworks>(); }
+AdNetworks& AdScript::networks() const {
+    return runtime().service<AdNetworks>();
+}
 
-void AdScript::logInfo(const std::string& line) { runtime().log().info(line); }
+void AdScript::logInfo(const std::string& line) {
+    runtime().log().info(line);
+}
 
 // ---------------------------------------------------------------------------------------
 // Life.
@@ -135,7 +139,9 @@ void AdScript::onDestroy() {
 // ---------------------------------------------------------------------------------------
 // Loading.
 
-void AdScript::PrimaryINIT() { networks().primary().initialize(primaryAndroidAapID); }
+void AdScript::PrimaryINIT() {
+    networks().primary().initialize(primaryAndroidAapID);
+}
 
 void AdScript::RequestInterstitial() {
     interstitial = networks().primary().createInterstitial(primaryAndroidIntertestialID);
@@ -150,7 +156,8 @@ void AdScript::RequestRewardedVideo() {
 
 void AdScript::LoadInterstitialSecond() {
     std::shared_ptr<SecondInterstitial> replaced = interstitialAdSecond;
-    interstitialAdSecond = networks().second().createInterstitial(networks().config().secondPlacementId);
+    interstitialAdSecond =
+        networks().second().createInterstitial(networks().config().secondPlacementId);
     interstitialAdSecond->registerObject(Ref<SceneObject>(object()));
 
     Ref<AdScript> self(this);
@@ -228,19 +235,24 @@ void AdScript::InterstitialEvents() {
     Ref<AdScript> self(this);
     auto& events = interstitial->events;
     events.loaded.add([self] {
-        if (auto* s = self.get()) s->HandleOnAdLoaded();
+        if (auto* s = self.get())
+            s->HandleOnAdLoaded();
     });
     events.failedToLoad.add([self](const std::string& m) {
-        if (auto* s = self.get()) s->HandleOnAdFailedToLoad(m);
+        if (auto* s = self.get())
+            s->HandleOnAdFailedToLoad(m);
     });
     events.opening.add([self] {
-        if (auto* s = self.get()) s->HandleOnAdOpened();
+        if (auto* s = self.get())
+            s->HandleOnAdOpened();
     });
     events.closed.add([self] {
-        if (auto* s = self.get()) s->HandleOnAdClosed();
+        if (auto* s = self.get())
+            s->HandleOnAdClosed();
     });
     events.leavingApplication.add([self] {
-        if (auto* s = self.get()) s->HandleOnAdLeavingApplication();
+        if (auto* s = self.get())
+            s->HandleOnAdLeavingApplication();
     });
 }
 
@@ -248,19 +260,24 @@ void AdScript::BannerEvents() {
     Ref<AdScript> self(this);
     auto& events = bannerView->events;
     events.loaded.add([self] {
-        if (auto* s = self.get()) s->HandleOnAdLoadedBanner();
+        if (auto* s = self.get())
+            s->HandleOnAdLoadedBanner();
     });
     events.failedToLoad.add([self](const std::string& m) {
-        if (auto* s = self.get()) s->HandleOnAdFailedToLoadBanner(m);
+        if (auto* s = self.get())
+            s->HandleOnAdFailedToLoadBanner(m);
     });
     events.opening.add([self] {
-        if (auto* s = self.get()) s->HandleOnAdOpenedBanner();
+        if (auto* s = self.get())
+            s->HandleOnAdOpenedBanner();
     });
     events.closed.add([self] {
-        if (auto* s = self.get()) s->HandleOnAdClosedBanner();
+        if (auto* s = self.get())
+            s->HandleOnAdClosedBanner();
     });
     events.leavingApplication.add([self] {
-        if (auto* s = self.get()) s->HandleOnAdLeftApplicationBanner();
+        if (auto* s = self.get())
+            s->HandleOnAdLeftApplicationBanner();
     });
 }
 
@@ -274,25 +291,32 @@ void AdScript::RewardedVideoEvents() {
     Ref<AdScript> self(this);
     RewardedVideo& video = *rewardBasedVideo;
     video.loaded.add([self] {
-        if (auto* s = self.get()) s->HandleRewardBasedVideoLoaded();
+        if (auto* s = self.get())
+            s->HandleRewardBasedVideoLoaded();
     });
     video.failedToLoad.add([self](const std::string& m) {
-        if (auto* s = self.get()) s->HandleRewardBasedVideoFailedToLoad(m);
+        if (auto* s = self.get())
+            s->HandleRewardBasedVideoFailedToLoad(m);
     });
     video.opening.add([self] {
-        if (auto* s = self.get()) s->HandleRewardBasedVideoOpened();
+        if (auto* s = self.get())
+            s->HandleRewardBasedVideoOpened();
     });
     video.started.add([self] {
-        if (auto* s = self.get()) s->HandleRewardBasedVideoStarted();
+        if (auto* s = self.get())
+            s->HandleRewardBasedVideoStarted();
     });
     video.rewarded.add([self](const AdReward&) {
-        if (auto* s = self.get()) s->HandleRewardBasedVideoRewarded();
+        if (auto* s = self.get())
+            s->HandleRewardBasedVideoRewarded();
     });
     video.closed.add([self] {
-        if (auto* s = self.get()) s->HandleRewardBasedVideoClosed();
+        if (auto* s = self.get())
+            s->HandleRewardBasedVideoClosed();
     });
     video.leavingApplication.add([self] {
-        if (auto* s = self.get()) s->HandleRewardBasedVideoLeftApplication();
+        if (auto* s = self.get())
+            s->HandleRewardBasedVideoLeftApplication();
     });
 }
 
@@ -301,17 +325,30 @@ void AdScript::RewardedVideoEvents() {
 
 void AdScript::makeBanner(BannerPosition position) {
     // An earlier banner stays as it is; only the newest is reachable through bannerView.
-    bannerView = networks().primary().createBanner(primaryAndroidBannerID, BannerSize::Standard, position);
+    bannerView =
+        networks().primary().createBanner(primaryAndroidBannerID, BannerSize::Standard, position);
     BannerEvents();
     bannerView->load(AdRequest{});
 }
 
-void AdScript::BannerTopCenter() { makeBanner(BannerPosition::TopCenter); }
-void AdScript::BannerTopLeft() { makeBanner(BannerPosition::TopLeft); }
-void AdScript::BannerTopRight() { makeBanner(BannerPosition::TopRight); }
-void AdScript::BannerBottomCenter() { makeBanner(BannerPosition::BottomCenter); }
-void AdScript::BannerBottomLeft() { makeBanner(BannerPosition::BottomLeft); }
-void AdScript::BannerBottomRight() { makeBanner(BannerPosition::BottomRight); }
+void AdScript::BannerTopCenter() {
+    makeBanner(BannerPosition::TopCenter);
+}
+void AdScript::BannerTopLeft() {
+    makeBanner(BannerPosition::TopLeft);
+}
+void AdScript::BannerTopRight() {
+    makeBanner(BannerPosition::TopRight);
+}
+void AdScript::BannerBottomCenter() {
+    makeBanner(BannerPosition::BottomCenter);
+}
+void AdScript::BannerBottomLeft() {
+    makeBanner(BannerPosition::BottomLeft);
+}
+void AdScript::BannerBottomRight() {
+    makeBanner(BannerPosition::BottomRight);
+}
 
 void AdScript::Hidebanner() {
     if (bannerView) {
@@ -325,11 +362,16 @@ void AdScript::Hidebanner() {
 bool AdScript::isReady(Network network) {
     AdNetworks& ads = networks();
     switch (network) {
-    case Network::Second: return isLoaded;
-    case Network::Primary: return interstitial && interstitial->isLoaded();
-    case Network::Cached: return ads.cached().hasInterstitial(CachedAdNetwork::kHomeScreen);
-    case Network::Video: return ads.video().isReady();
-    case Network::Third: return ads.third().hasPreloadedInterstitial();
+    case Network::Second:
+        return isLoaded;
+    case Network::Primary:
+        return interstitial && interstitial->isLoaded();
+    case Network::Cached:
+        return ads.cached().hasInterstitial(CachedAdNetwork::kHomeScreen);
+    case Network::Video:
+        return ads.video().isReady();
+    case Network::Third:
+        return ads.third().hasPreloadedInterstitial();
     }
     return false;
 }
@@ -337,22 +379,30 @@ bool AdScript::isReady(Network network) {
 void AdScript::showOn(Network network) {
     AdNetworks& ads = networks();
     switch (network) {
-    case Network::Second: ShowInterstitialSecond(); break;
-    case Network::Primary: ShowIntertitialPrimary(); break;
-    case Network::Cached: ads.cached().showInterstitial(CachedAdNetwork::kHomeScreen); break;
+    case Network::Second:
+        ShowInterstitialSecond();
+        break;
+    case Network::Primary:
+        ShowIntertitialPrimary();
+        break;
+    case Network::Cached:
+        ads.cached().showInterstitial(CachedAdNetwork::kHomeScreen);
+        break;
     case Network::Video: {
         Ref<AdScript> self(this);
         ads.video().show([self](ShowResult result) {
-            if (auto* s = self.get()) s->HandleShowResult(result);
+            if (auto* s = self.get())
+                s->HandleShowResult(result);
         });
         break;
     }
-    case Network::Third: ads.third().showInterstitial(); break;
+    case Network::Third:
+        ads.third().showInterstitial();
+        break;
     }
 }
 
-template <std::size_t N>
-bool AdScript::showFirstReady(const Network (&order)[N]) {
+template <std::size_t N> bool AdScript::showFirstReady(const Network (&order)[N]) {
     for (Network n : order) {
         if (isReady(n)) {
             showOn(n);
@@ -431,7 +481,8 @@ void AdScript::showFinalAdd() {
 }
 
 void AdScript::showSuccessAdd() {
-    const Network firstStage[] = {Network::Primary, Network::Video, Network::Second, Network::Third};
+    const Network firstStage[] = {Network::Primary, Network::Video, Network::Second,
+                                  Network::Third};
     showFirstReady(firstStage);
     // Whatever the first stage showed, the cached network follows or everything refills.
     if (isReady(Network::Cached)) {
@@ -463,7 +514,9 @@ void AdScript::ShowIntertitalVideo() {
     }
 }
 
-bool AdScript::IsRewardedAdAvailable() { return rewardBasedVideo && rewardBasedVideo->isLoaded(); }
+bool AdScript::IsRewardedAdAvailable() {
+    return rewardBasedVideo && rewardBasedVideo->isLoaded();
+}
 
 void AdScript::ShowRewadedAd() {
     if (IsRewardedAdAvailable()) {
@@ -480,30 +533,50 @@ void AdScript::ShowRewadedAd() {
 
 void AdScript::HandleShowResult(ShowResult result) {
     switch (result) {
-    case ShowResult::Failed: runtime().log().error("The ad failed to be shown."); break;
-    case ShowResult::Skipped: logInfo("The ad was skipped before reaching the end."); break;
-    case ShowResult::Finished: logInfo("The ad was successfully shown."); break;
+    case ShowResult::Failed:
+        runtime().log().error("The ad failed to be shown.");
+        break;
+    case ShowResult::Skipped:
+        logInfo("The ad was skipped before reaching the end.");
+        break;
+    case ShowResult::Finished:
+        logInfo("The ad was successfully shown.");
+        break;
     }
 }
 
-void AdScript::HandleOnAdLoaded() { logInfo("HandleAdLoaded event received"); }
+void AdScript::HandleOnAdLoaded() {
+    logInfo("HandleAdLoaded event received");
+}
 void AdScript::HandleOnAdFailedToLoad(const std::string& message) {
     logInfo("HandleFailedToReceiveAd event received with message: " + message);
 }
-void AdScript::HandleOnAdOpened() { logInfo("HandleAdOpened event received"); }
+void AdScript::HandleOnAdOpened() {
+    logInfo("HandleAdOpened event received");
+}
 void AdScript::HandleOnAdClosed() {
     logInfo("HandleAdClosed event received");
     RequestInterstitial();
 }
-void AdScript::HandleOnAdLeavingApplication() { logInfo("HandleAdLeftApplication event received"); }
+void AdScript::HandleOnAdLeavingApplication() {
+    logInfo("HandleAdLeftApplication event received");
+}
 
-void AdScript::HandleOnAdLoadedBanner() { logInfo("HandleAdLoaded event received"); }
+void AdScript::HandleOnAdLoadedBanner() {
+    logInfo("HandleAdLoaded event received");
+}
 void AdScript::HandleOnAdFailedToLoadBanner(const std::string& message) {
     logInfo("HandleFailedToReceiveAd event received with message: " + message);
 }
-void AdScript::HandleOnAdOpenedBanner() { logInfo("HandleAdOpened event received"); }
-void AdScript::HandleOnAdClosedBanner() { logInfo("HandleAdClosed event received"); }
-void AdScript::HandleOnAdLeftApplicationBanner() { logInfo("HandleAdLeftApplication event received"); }
+void AdScript::HandleOnAdOpenedBanner() {
+    logInfo("HandleAdOpened event received");
+}
+void AdScript::HandleOnAdClosedBanner() {
+    logInfo("HandleAdClosed event received");
+}
+void AdScript::HandleOnAdLeftApplicationBanner() {
+    logInfo("HandleAdLeftApplication event received");
+}
 
 void AdScript::HandleRewardBasedVideoLoaded() {
     logInfo("request has successfully loaded.");
@@ -513,10 +586,16 @@ void AdScript::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
     logInfo("Rewarded Video Failed TO Load");
     logInfo("HandleRewardBasedVideoFailedToLoad event received with message: " + message);
 }
-void AdScript::HandleRewardBasedVideoOpened() { logInfo("HandleRewardBasedVideoOpened event received"); }
-void AdScript::HandleRewardBasedVideoStarted() { logInfo("HandleRewardBasedVideoStarted event received"); }
+void AdScript::HandleRewardBasedVideoOpened() {
+    logInfo("HandleRewardBasedVideoOpened event received");
+}
+void AdScript::HandleRewardBasedVideoStarted() {
+    logInfo("HandleRewardBasedVideoStarted event received");
+}
 void AdScript::HandleRewardBasedVideoRewarded() {}
-void AdScript::HandleRewardBasedVideoClosed() { logInfo("HandleRewardBasedVideoClosed event received"); }
+void AdScript::HandleRewardBasedVideoClosed() {
+    logInfo("HandleRewardBasedVideoClosed event received");
+}
 void AdScript::HandleRewardBasedVideoLeftApplication() {
     logInfo("HandleRewardBasedVideoLeftApplication event received");
 }

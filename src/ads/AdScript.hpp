@@ -13,8 +13,7 @@
 
 namespace canopy {
 
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 class AdNetworks;
 class PrimaryBanner;
 class PrimaryInterstitial;
@@ -112,8 +111,7 @@ private:
     bool isReady(Network network);
     void showOn(Network network);
     /// Shows on the first ready network of `order`; false when none was ready.
-    template <std::size_t N>
-    bool showFirstReady(const Network (&order)[N]);
+    template <std::size_t N> bool showFirstReady(const Network (&order)[N]);
     void placement(std::initializer_list<Network> order);
     void refill();
     void makeBanner(BannerPosition position);

@@ -21,8 +21,9 @@ std::unique_ptr<Runtime> createGameRuntime(const RuntimeOptions& options, GameRu
     // sampled, advertising callbacks arrive, and widget clicks are delivered.
     rt.addService(std::make_unique<AnimationSystem>(rt));
     rt.addService(std::make_unique<TouchControls>(rt));
-    rt.addService(std::make_unique<AdNetworks>(
-        rt, kind == GameRuntimeKind::Scenario ? AdNetworks::Mode::Scenario : AdNetworks::Mode::Normal));
+    rt.addService(std::make_unique<AdNetworks>(rt, kind == GameRuntimeKind::Scenario
+                                                       ? AdNetworks::Mode::Scenario
+                                                       : AdNetworks::Mode::Normal));
     rt.addService(std::make_unique<Interface>(rt));
     rt.addService(std::make_unique<ImmediateGui>(rt));
     rt.addService(std::make_unique<PhysicsWorld>(rt));

@@ -36,7 +36,8 @@ int runHeadless(const CommandLine& cl) {
     runtime->app().setScreenSize(cl.screenWidth, cl.screenHeight);
     const bool known = cl.scene ? runtime->scenes().load(*cl.scene) : runtime->scenes().load(0);
     if (!known) {
-        std::fprintf(stderr, "canopy: no scene named %s\n", cl.scene ? cl.scene->c_str() : "(first)");
+        std::fprintf(stderr, "canopy: no scene named %s\n",
+                     cl.scene ? cl.scene->c_str() : "(first)");
         return 2;
     }
     // Frame 0 only performs the load; counted frames run the scene.
@@ -70,7 +71,8 @@ int runCanopy(int argc, char** argv) {
         }
         if (cl.screenshot) {
             if (!hasDisplay()) {
-                std::fprintf(stderr, "canopy: --screenshot needs a display; run it under xvfb-run\n");
+                std::fprintf(stderr,
+                             "canopy: --screenshot needs a display; run it under xvfb-run\n");
                 return 2;
             }
             return runWindowed(cl);

@@ -62,7 +62,9 @@ const ScenarioExpectSpec* ScenarioExtensions::expectation(std::string_view name)
 // ---------------------------------------------------------------------------------------
 // Context.
 
-void ScenarioContext::runFrame() { runtime_.frame(dt_); }
+void ScenarioContext::runFrame() {
+    runtime_.frame(dt_);
+}
 
 RefTarget ScenarioContext::require(const ScenarioToken& ref, std::optional<StepResult>& error) {
     RefTarget t = resolveRef(runtime_, ref.text);
@@ -74,8 +76,7 @@ RefTarget ScenarioContext::require(const ScenarioToken& ref, std::optional<StepR
 
 namespace {
 
-template <class T>
-bool parseNumber(std::string_view text, T& out) {
+template <class T> bool parseNumber(std::string_view text, T& out) {
     const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
     return r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty();
 }
@@ -117,11 +118,13 @@ std::optional<Value> ScenarioContext::parseValue(const ScenarioToken& token, con
         return bad("true or false");
     case ValueKind::Int: {
         int v = 0;
-        return !token.quoted && parseNumber(text, v) ? std::optional<Value>(Value(v)) : bad("an integer");
+        return !token.quoted && parseNumber(text, v) ? std::optional<Value>(Value(v))
+                                                     : bad("an integer");
     }
     case ValueKind::Float: {
         float v = 0;
-        return !token.quoted && parseNumber(text, v) ? std::optional<Value>(Value(v)) : bad("a number");
+        return !token.quoted && parseNumber(text, v) ? std::optional<Value>(Value(v))
+                                                     : bad("a number");
     }
     case ValueKind::String:
         return token.quoted ? std::optional<Value>(Value(text)) : bad("a quoted text");
@@ -138,7 +141,9 @@ std::optional<Value> ScenarioContext::parseValue(const ScenarioToken& token, con
     case ValueKind::Vector2:
     case ValueKind::Vector3:
     case ValueKind::Color: {
-        const std::size_t n = type.kind == ValueKind::Vector2 ? 2 : type.kind == ValueKind::Vector3 ? 3 : 4;
+        const std::size_t n = type.kind == ValueKind::Vector2   ? 2
+                              : type.kind == ValueKind::Vector3 ? 3
+                                                                : 4;
         const auto f = parseFloats(text, n);
         if (!f) {
             return bad(n == 2 ? "x,y" : n == 3 ? "x,y,z" : "r,g,b,a");
@@ -154,7 +159,8 @@ std::optional<Value> ScenarioContext::parseValue(const ScenarioToken& token, con
     case ValueKind::Object:
     case ValueKind::Component: {
         if (text == "none") {
-            return type.kind == ValueKind::Object ? Value(Ref<SceneObject>()) : Value(Ref<Component>());
+            return type.kind == ValueKind::Object ? Value(Ref<SceneObject>())
+                                                  : Value(Ref<Component>());
         }
         const RefTarget t = resolveRef(runtime_, text);
         if (!t.resolved) {
@@ -162,9 +168,11 @@ std::optional<Value> ScenarioContext::parseValue(const ScenarioToken& token, con
             return std::nullopt;
         }
         if (type.kind == ValueKind::Object) {
-            return t.object ? std::optional<Value>(Value(Ref<SceneObject>(t.object))) : bad("an object");
+            return t.object ? std::optional<Value>(Value(Ref<SceneObject>(t.object)))
+                            : bad("an object");
         }
-        return t.component ? std::optional<Value>(Value(Ref<Component>(t.component))) : bad("a component");
+        return t.component ? std::optional<Value>(Value(Ref<Component>(t.component)))
+                           : bad("a component");
     }
     case ValueKind::Asset: {
         if (text == "none") {
@@ -186,19 +194,30 @@ std::optional<Value> ScenarioContext::parseValue(const ScenarioToken& token, con
 namespace {
 
 FieldType typeOfValue(const Value& v) {
-    if (v.is<bool>()) return {ValueKind::Bool};
-    if (v.is<int>()) return {ValueKind::Int};
-    if (v.is<float>()) return {ValueKind::Float};
-    if (v.is<std::string>()) return {ValueKind::String};
-    if (v.is<Vector2>()) return {ValueKind::Vector2};
-    if (v.is<Vector3>()) return {ValueKind::Vector3};
-    if (v.is<Color>()) return {ValueKind::Color};
-    if (v.is<Ref<SceneObject>>()) return {ValueKind::Object};
-    if (v.is<Ref<Component>>()) return {ValueKind::Component};
+    if (v.is<bool>())
+        return {ValueKind::Bool};
+    if (v.is<int>())
+        return {ValueKind::Int};
+    if (v.is<float>())
+        return {ValueKind::Float};
+    if (v.is<std::string>())
+        return {ValueKind::String};
+    if (v.is<Vector2>())
+        return {ValueKind::Vector2};
+    if (v.is<Vector3>())
+        return {ValueKind::Vector3};
+    if (v.is<Color>())
+        return {ValueKind::Color};
+    if (v.is<Ref<SceneObject>>())
+        return {ValueKind::Object};
+    if (v.is<Ref<Component>>())
+        return {ValueKind::Component};
     return {ValueKind::None};
 }
 
-bool near(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
+bool near(float a, float b, float tolerance) {
+    return std::fabs(a - b) <= tolerance;
+}
 
 bool valuesMatch(const Value& found, const Value& expected, float tolerance) {
     if (found.is<float>() && expected.is<float>()) {
@@ -298,80 +317,86 @@ double parseDoubleArg(const ScenarioToken& t, bool& ok) {
 
 void addBuiltIns(ScenarioExtensions& x) {
     x.addCommand("load", {1, 1, [](ScenarioContext& ctx, auto args) {
-                     const std::uint64_t before = ctx.runtime().scenes().switchCount();
-                     if (!ctx.runtime().scenes().load(args[0].text)) {
-                         return StepResult::failed("no scene named " + args[0].text);
-                     }
-                     return runFramesUntilSwitch(ctx, before);
-                 }});
+                              const std::uint64_t before = ctx.runtime().scenes().switchCount();
+                              if (!ctx.runtime().scenes().load(args[0].text)) {
+                                  return StepResult::failed("no scene named " + args[0].text);
+                              }
+                              return runFramesUntilSwitch(ctx, before);
+                          }});
     x.addCommand("level", {1, 1, [](ScenarioContext& ctx, auto args) {
-                     bool ok = false;
-                     const int level = parseIntArg(args[0], ok);
-                     if (!ok) {
-                         return StepResult::malformed("level needs a level index");
-                     }
-                     const RefTarget t = resolveRef(ctx.runtime(), "PlayerPositionManager::currentLevel");
-                     if (!t.resolved || !writeField(*t.field, Value(level))) {
-                         return StepResult::failed("PlayerPositionManager::currentLevel is not available");
-                     }
-                     const std::uint64_t before = ctx.runtime().scenes().switchCount();
-                     if (!ctx.runtime().scenes().load("gameplay")) {
-                         return StepResult::failed("no scene named gameplay");
-                     }
-                     return runFramesUntilSwitch(ctx, before);
-                 }});
+                               bool ok = false;
+                               const int level = parseIntArg(args[0], ok);
+                               if (!ok) {
+                                   return StepResult::malformed("level needs a level index");
+                               }
+                               const RefTarget t =
+                                   resolveRef(ctx.runtime(), "PlayerPositionManager::currentLevel");
+                               if (!t.resolved || !writeField(*t.field, Value(level))) {
+                                   return StepResult::failed(
+                                       "PlayerPositionManager::currentLevel is not available");
+                               }
+                               const std::uint64_t before = ctx.runtime().scenes().switchCount();
+                               if (!ctx.runtime().scenes().load("gameplay")) {
+                                   return StepResult::failed("no scene named gameplay");
+                               }
+                               return runFramesUntilSwitch(ctx, before);
+                           }});
     x.addCommand("frames", {1, 1, [](ScenarioContext& ctx, auto args) {
-                     bool ok = false;
-                     const int n = parseIntArg(args[0], ok);
-                     if (!ok || n < 0) {
-                         return StepResult::malformed("frames needs a whole number");
-                     }
-                     for (int i = 0; i < n; ++i) {
-                         ctx.runFrame();
-                     }
-                     return StepResult::ok();
-                 }});
+                                bool ok = false;
+                                const int n = parseIntArg(args[0], ok);
+                                if (!ok || n < 0) {
+                                    return StepResult::malformed("frames needs a whole number");
+                                }
+                                for (int i = 0; i < n; ++i) {
+                                    ctx.runFrame();
+                                }
+                                return StepResult::ok();
+                            }});
     x.addCommand("wait", {1, 1, [](ScenarioContext& ctx, auto args) {
-                     bool ok = false;
-                     const double s = parseDoubleArg(args[0], ok);
-                     if (!ok || s < 0) {
-                         return StepResult::malformed("wait needs seconds");
-                     }
-                     const long long n = static_cast<long long>(std::ceil(s / ctx.dt() - 1e-9));
-                     for (long long i = 0; i < n; ++i) {
-                         ctx.runFrame();
-                     }
-                     return StepResult::ok();
-                 }});
+                              bool ok = false;
+                              const double s = parseDoubleArg(args[0], ok);
+                              if (!ok || s < 0) {
+                                  return StepResult::malformed("wait needs seconds");
+                              }
+                              const long long n =
+                                  static_cast<long long>(std::ceil(s / ctx.dt() - 1e-9));
+                              for (long long i = 0; i < n; ++i) {
+                                  ctx.runFrame();
+                              }
+                              return StepResult::ok();
+                          }});
     x.addCommand("dt", {1, 1, [](ScenarioContext& ctx, auto args) {
-                     bool ok = false;
-                     const double s = parseDoubleArg(args[0], ok);
-                     if (!ok || !(s > 0)) {
-                         return StepResult::malformed("dt needs a frame time above 0");
-                     }
-                     ctx.setDt(s);
-                     return StepResult::ok();
-                 }});
+                            bool ok = false;
+                            const double s = parseDoubleArg(args[0], ok);
+                            if (!ok || !(s > 0)) {
+                                return StepResult::malformed("dt needs a frame time above 0");
+                            }
+                            ctx.setDt(s);
+                            return StepResult::ok();
+                        }});
     x.addCommand("pref", {2, 2, [](ScenarioContext& ctx, auto args) {
-                     SettingsStore& store = ctx.runtime().store();
-                     if (args[1].quoted) {
-                         store.setString(args[0].text, args[1].text);
-                     } else {
-                         bool ok = false;
-                         const int v = parseIntArg(args[1], ok);
-                         if (!ok) {
-                             return StepResult::malformed("pref needs an integer or a quoted text");
-                         }
-                         store.setInt(args[0].text, v);
-                     }
-                     store.commit();
-                     return StepResult::ok();
-                 }});
-    x.addCommand("call", {1, 16, [](ScenarioContext& ctx, auto args) {
+                              SettingsStore& store = ctx.runtime().store();
+                              if (args[1].quoted) {
+                                  store.setString(args[0].text, args[1].text);
+                              } else {
+                                  bool ok = false;
+                                  const int v = parseIntArg(args[1], ok);
+                                  if (!ok) {
+                                      return StepResult::malformed(
+                                          "pref needs an integer or a quoted text");
+                                  }
+                                  store.setInt(args[0].text, v);
+                              }
+                              store.commit();
+                              return StepResult::ok();
+                          }});
+    x.addCommand(
+        "call", {1, 16, [](ScenarioContext& ctx, auto args) {
                      const std::string& text = args[0].text;
                      const auto dot = text.rfind('.');
                      const auto colons = text.rfind("::");
-                     const bool classCall = colons != std::string::npos && (dot == std::string::npos || colons > dot);
+                     const bool classCall =
+                         colons != std::string::npos && (dot == std::string::npos || colons > dot);
                      const std::size_t split = classCall ? colons : dot;
                      if (split == std::string::npos) {
                          return StepResult::malformed("call needs REF.operation");
@@ -396,7 +421,9 @@ void addBuiltIns(ScenarioExtensions& x) {
                          return StepResult::failed("no operation " + text);
                      }
                      if (op->params.size() != args.size() - 1) {
-                         return StepResult::malformed(opName + " takes " + std::to_string(op->params.size()) + " argument(s)");
+                         return StepResult::malformed(opName + " takes " +
+                                                      std::to_string(op->params.size()) +
+                                                      " argument(s)");
                      }
                      std::vector<Value> values;
                      for (std::size_t i = 0; i < op->params.size(); ++i) {
@@ -412,170 +439,192 @@ void addBuiltIns(ScenarioExtensions& x) {
                      return StepResult::ok();
                  }});
     x.addCommand("set", {2, 2, [](ScenarioContext& ctx, auto args) {
-                     std::optional<StepResult> error;
-                     const RefTarget t = ctx.require(args[0], error);
-                     if (error) {
-                         return *error;
-                     }
-                     if (!t.field) {
-                         return StepResult::failed(args[0].text + " is not a field");
-                     }
-                     FieldType type = t.field->field->type;
-                     if (t.field->index && type.element) {
-                         type = *type.element;
-                     }
-                     std::string problem;
-                     const auto v = ctx.parseValue(args[1], type, problem);
-                     if (!v) {
-                         return StepResult::malformed(problem);
-                     }
-                     if (!writeField(*t.field, *v)) {
-                         return StepResult::failed("cannot write " + args[0].text);
-                     }
-                     return StepResult::ok();
-                 }});
-    x.addCommand("screen", {2, 2, [](ScenarioContext& ctx, auto args) {
-                     bool okW = false, okH = false;
-                     const int w = parseIntArg(args[0], okW), h = parseIntArg(args[1], okH);
-                     if (!okW || !okH || w <= 0 || h <= 0) {
-                         return StepResult::malformed("screen needs a width and a height in pixels");
-                     }
-                     ctx.runtime().app().setScreenSize(w, h);
-                     return StepResult::ok();
-                 }});
-    x.addCommand("loading", {1, 2, [](ScenarioContext& ctx, auto args) {
-                     if (args[0].text == "release" && args.size() == 1) {
-                         ctx.runtime().scenes().holdProgress(std::nullopt);
-                         return StepResult::ok();
-                     }
-                     bool ok = false;
-                     const double p = args.size() == 2 ? parseDoubleArg(args[1], ok) : 0;
-                     if (args[0].text != "hold" || !ok || p < 0 || p > 1) {
-                         return StepResult::malformed("loading hold P (0..1) or loading release");
-                     }
-                     ctx.runtime().scenes().holdProgress(static_cast<float>(p));
-                     return StepResult::ok();
-                 }});
-
-    x.addExpectation("active", {1, 1, [](ScenarioContext& ctx, auto args) {
-                         return objectState(ctx, args, [](const SceneObject& o) { return o.activeInHierarchy(); }, "active");
-                     }});
-    x.addExpectation("inactive", {1, 1, [](ScenarioContext& ctx, auto args) {
-                         return objectState(ctx, args, [](const SceneObject& o) { return !o.activeInHierarchy(); }, "inactive");
-                     }});
-    x.addExpectation("selfactive", {1, 1, [](ScenarioContext& ctx, auto args) {
-                         return objectState(ctx, args, [](const SceneObject& o) { return o.activeSelf(); }, "active by its own flag");
-                     }});
-    x.addExpectation("gone", {1, 1, [](ScenarioContext& ctx, auto args) {
-                         const RefTarget t = resolveRef(ctx.runtime(), args[0].text);
-                         Check c;
-                         c.holds = !t.resolved || (!t.object && !t.component &&
-                                                   (t.value.is<Ref<SceneObject>>() || t.value.is<Ref<Component>>()));
-                         c.found = c.holds ? "gone" : "still there";
-                         return c;
-                     }});
-    x.addExpectation("result", {1, 2, [](ScenarioContext& ctx, auto args) {
-                         if (!ctx.hasResult) {
-                             return refError(StepResult::failed("the last call returned nothing"));
-                         }
-                         return compareTo(ctx, ctx.lastResult, typeOfValue(ctx.lastResult), args);
-                     }});
-    x.addExpectation("value", {2, 3, [](ScenarioContext& ctx, auto args) {
-                         std::optional<StepResult> error;
-                         const RefTarget t = ctx.require(args[0], error);
-                         if (error) {
-                             return refError(error);
-                         }
-                         const bool plainField = t.field && !t.object && !t.component;
-                         if (plainField) {
+                             std::optional<StepResult> error;
+                             const RefTarget t = ctx.require(args[0], error);
+                             if (error) {
+                                 return *error;
+                             }
+                             if (!t.field) {
+                                 return StepResult::failed(args[0].text + " is not a field");
+                             }
                              FieldType type = t.field->field->type;
                              if (t.field->index && type.element) {
                                  type = *type.element;
                              }
-                             return compareTo(ctx, t.value, type, args.subspan(1));
-                         }
-                         // A widget's value first; a field holding a reference compares the reference.
-                         if (const auto v = ScenarioExtensions::global().read("value", t)) {
-                             return compareTo(ctx, *v, typeOfValue(*v), args.subspan(1));
-                         }
-                         if (t.field) {
-                             return compareTo(ctx, t.value, typeOfValue(t.value), args.subspan(1));
-                         }
-                         return refError(StepResult::failed(args[0].text + " has no value to read"));
+                             std::string problem;
+                             const auto v = ctx.parseValue(args[1], type, problem);
+                             if (!v) {
+                                 return StepResult::malformed(problem);
+                             }
+                             if (!writeField(*t.field, *v)) {
+                                 return StepResult::failed("cannot write " + args[0].text);
+                             }
+                             return StepResult::ok();
+                         }});
+    x.addCommand("screen", {2, 2, [](ScenarioContext& ctx, auto args) {
+                                bool okW = false, okH = false;
+                                const int w = parseIntArg(args[0], okW),
+                                          h = parseIntArg(args[1], okH);
+                                if (!okW || !okH || w <= 0 || h <= 0) {
+                                    return StepResult::malformed(
+                                        "screen needs a width and a height in pixels");
+                                }
+                                ctx.runtime().app().setScreenSize(w, h);
+                                return StepResult::ok();
+                            }});
+    x.addCommand("loading",
+                 {1, 2, [](ScenarioContext& ctx, auto args) {
+                      if (args[0].text == "release" && args.size() == 1) {
+                          ctx.runtime().scenes().holdProgress(std::nullopt);
+                          return StepResult::ok();
+                      }
+                      bool ok = false;
+                      const double p = args.size() == 2 ? parseDoubleArg(args[1], ok) : 0;
+                      if (args[0].text != "hold" || !ok || p < 0 || p > 1) {
+                          return StepResult::malformed("loading hold P (0..1) or loading release");
+                      }
+                      ctx.runtime().scenes().holdProgress(static_cast<float>(p));
+                      return StepResult::ok();
+                  }});
+
+    x.addExpectation("active", {1, 1, [](ScenarioContext& ctx, auto args) {
+                                    return objectState(
+                                        ctx, args,
+                                        [](const SceneObject& o) { return o.activeInHierarchy(); },
+                                        "active");
+                                }});
+    x.addExpectation(
+        "inactive", {1, 1, [](ScenarioContext& ctx, auto args) {
+                         return objectState(
+                             ctx, args, [](const SceneObject& o) { return !o.activeInHierarchy(); },
+                             "inactive");
                      }});
+    x.addExpectation("selfactive", {1, 1, [](ScenarioContext& ctx, auto args) {
+                                        return objectState(
+                                            ctx, args,
+                                            [](const SceneObject& o) { return o.activeSelf(); },
+                                            "active by its own flag");
+                                    }});
+    x.addExpectation("gone", {1, 1, [](ScenarioContext& ctx, auto args) {
+                                  const RefTarget t = resolveRef(ctx.runtime(), args[0].text);
+                                  Check c;
+                                  c.holds = !t.resolved || (!t.object && !t.component &&
+                                                            (t.value.is<Ref<SceneObject>>() ||
+                                                             t.value.is<Ref<Component>>()));
+                                  c.found = c.holds ? "gone" : "still there";
+                                  return c;
+                              }});
+    x.addExpectation("result",
+                     {1, 2, [](ScenarioContext& ctx, auto args) {
+                          if (!ctx.hasResult) {
+                              return refError(StepResult::failed("the last call returned nothing"));
+                          }
+                          return compareTo(ctx, ctx.lastResult, typeOfValue(ctx.lastResult), args);
+                      }});
+    x.addExpectation(
+        "value", {2, 3, [](ScenarioContext& ctx, auto args) {
+                      std::optional<StepResult> error;
+                      const RefTarget t = ctx.require(args[0], error);
+                      if (error) {
+                          return refError(error);
+                      }
+                      const bool plainField = t.field && !t.object && !t.component;
+                      if (plainField) {
+                          FieldType type = t.field->field->type;
+                          if (t.field->index && type.element) {
+                              type = *type.element;
+                          }
+                          return compareTo(ctx, t.value, type, args.subspan(1));
+                      }
+                      // A widget's value first; a field holding a reference compares the reference.
+                      if (const auto v = ScenarioExtensions::global().read("value", t)) {
+                          return compareTo(ctx, *v, typeOfValue(*v), args.subspan(1));
+                      }
+                      if (t.field) {
+                          return compareTo(ctx, t.value, typeOfValue(t.value), args.subspan(1));
+                      }
+                      return refError(StepResult::failed(args[0].text + " has no value to read"));
+                  }});
     x.addExpectation("pref", {2, 2, [](ScenarioContext& ctx, auto args) {
-                         SettingsStore& store = ctx.runtime().store();
-                         Check c;
-                         const auto stored = store.get(args[0].text);
-                         if (!stored) {
-                             c.found = "no value";
-                         } else if (std::holds_alternative<int>(*stored)) {
-                             c.found = std::to_string(std::get<int>(*stored));
-                         } else {
-                             c.found = "\"" + std::get<std::string>(*stored) + "\"";
-                         }
-                         if (args[1].quoted) {
-                             c.holds = stored && std::holds_alternative<std::string>(*stored) &&
-                                       std::get<std::string>(*stored) == args[1].text;
-                         } else {
-                             bool ok = false;
-                             const int v = parseIntArg(args[1], ok);
-                             if (!ok) {
-                                 c.error = StepResult::malformed("expect pref needs an integer or a quoted text");
-                             }
-                             c.holds = stored && std::holds_alternative<int>(*stored) && std::get<int>(*stored) == v;
-                         }
-                         return c;
-                     }});
+                                  SettingsStore& store = ctx.runtime().store();
+                                  Check c;
+                                  const auto stored = store.get(args[0].text);
+                                  if (!stored) {
+                                      c.found = "no value";
+                                  } else if (std::holds_alternative<int>(*stored)) {
+                                      c.found = std::to_string(std::get<int>(*stored));
+                                  } else {
+                                      c.found = "\"" + std::get<std::string>(*stored) + "\"";
+                                  }
+                                  if (args[1].quoted) {
+                                      c.holds = stored &&
+                                                std::holds_alternative<std::string>(*stored) &&
+                                                std::get<std::string>(*stored) == args[1].text;
+                                  } else {
+                                      bool ok = false;
+                                      const int v = parseIntArg(args[1], ok);
+                                      if (!ok) {
+                                          c.error = StepResult::malformed(
+                                              "expect pref needs an integer or a quoted text");
+                                      }
+                                      c.holds = stored && std::holds_alternative<int>(*stored) &&
+                                                std::get<int>(*stored) == v;
+                                  }
+                                  return c;
+                              }});
     x.addExpectation("nopref", {1, 1, [](ScenarioContext& ctx, auto args) {
-                         Check c;
-                         c.holds = !ctx.runtime().store().hasKey(args[0].text);
-                         c.found = c.holds ? "no value" : "a stored value";
-                         return c;
-                     }});
+                                    Check c;
+                                    c.holds = !ctx.runtime().store().hasKey(args[0].text);
+                                    c.found = c.holds ? "no value" : "a stored value";
+                                    return c;
+                                }});
     x.addExpectation("log", {1, 1, [](ScenarioContext& ctx, auto args) {
-                         Check c;
-                         c.holds = ctx.runtime().log().contains(args[0].text);
-                         c.found = c.holds ? "logged" : "not logged";
-                         return c;
-                     }});
+                                 Check c;
+                                 c.holds = ctx.runtime().log().contains(args[0].text);
+                                 c.found = c.holds ? "logged" : "not logged";
+                                 return c;
+                             }});
     x.addExpectation("nolog", {1, 1, [](ScenarioContext& ctx, auto args) {
-                         Check c;
-                         c.holds = !ctx.runtime().log().contains(args[0].text);
-                         c.found = c.holds ? "not logged" : "logged";
-                         return c;
-                     }});
+                                   Check c;
+                                   c.holds = !ctx.runtime().log().contains(args[0].text);
+                                   c.found = c.holds ? "not logged" : "logged";
+                                   return c;
+                               }});
     x.addExpectation("scene", {1, 1, [](ScenarioContext& ctx, auto args) {
-                         SceneLoader& scenes = ctx.runtime().scenes();
-                         Check c;
-                         c.holds = scenes.activeBuildIndex() >= 0 &&
-                                   scenes.indexOf(args[0].text) == scenes.activeBuildIndex();
-                         c.found = "scene " + scenes.activeSceneName();
-                         return c;
-                     }});
+                                   SceneLoader& scenes = ctx.runtime().scenes();
+                                   Check c;
+                                   c.holds =
+                                       scenes.activeBuildIndex() >= 0 &&
+                                       scenes.indexOf(args[0].text) == scenes.activeBuildIndex();
+                                   c.found = "scene " + scenes.activeSceneName();
+                                   return c;
+                               }});
     x.addExpectation("link", {1, 1, [](ScenarioContext& ctx, auto args) {
-                         const auto& urls = ctx.runtime().app().openedUrls();
-                         Check c;
-                         c.holds = std::find(urls.begin(), urls.end(), args[0].text) != urls.end();
-                         c.found = urls.empty() ? "no link opened" : "links " + [&] {
-                             std::string all;
-                             for (const auto& u : urls) {
-                                 all += (all.empty() ? "" : ", ") + u;
-                             }
-                             return all;
-                         }();
-                         return c;
-                     }});
+                                  const auto& urls = ctx.runtime().app().openedUrls();
+                                  Check c;
+                                  c.holds = std::find(urls.begin(), urls.end(), args[0].text) !=
+                                            urls.end();
+                                  c.found = urls.empty() ? "no link opened" : "links " + [&] {
+                                      std::string all;
+                                      for (const auto& u : urls) {
+                                          all += (all.empty() ? "" : ", ") + u;
+                                      }
+                                      return all;
+                                  }();
+                                  return c;
+                              }});
     x.addExpectation("quit", {0, 0, [](ScenarioContext& ctx, auto) {
-                         Check c;
-                         c.holds = ctx.runtime().app().quitRequested();
-                         c.found = c.holds ? "quit requested" : "no quit requested";
-                         return c;
-                     }});
-    x.addExpectation("timescale", {1, 2, [](ScenarioContext& ctx, auto args) {
-                         return compareTo(ctx, Value(static_cast<float>(ctx.runtime().time().timeScale())),
-                                          {ValueKind::Float}, args);
-                     }});
+                                  Check c;
+                                  c.holds = ctx.runtime().app().quitRequested();
+                                  c.found = c.holds ? "quit requested" : "no quit requested";
+                                  return c;
+                              }});
+    x.addExpectation("timescale",
+                     {1, 2, [](ScenarioContext& ctx, auto args) {
+                          return compareTo(
+                              ctx, Value(static_cast<float>(ctx.runtime().time().timeScale())),
+                              {ValueKind::Float}, args);
+                      }});
 }
 
 const ScenarioRegistration builtIns(addBuiltIns);
@@ -593,9 +642,10 @@ std::optional<StepResult> findExpectation(std::span<const ScenarioToken> words,
     }
     args = words.subspan(1);
     if (args.size() < spec->minArgs || args.size() > spec->maxArgs) {
-        return StepResult::malformed("expect " + words[0].text + " takes " + std::to_string(spec->minArgs) +
-                                     (spec->maxArgs != spec->minArgs ? " to " + std::to_string(spec->maxArgs) : "") +
-                                     " argument(s)");
+        return StepResult::malformed(
+            "expect " + words[0].text + " takes " + std::to_string(spec->minArgs) +
+            (spec->maxArgs != spec->minArgs ? " to " + std::to_string(spec->maxArgs) : "") +
+            " argument(s)");
     }
     return std::nullopt;
 }
@@ -605,7 +655,8 @@ std::optional<StepResult> splitUntil(std::span<const ScenarioToken> words,
                                      std::span<const ScenarioToken>& expectation, double& within) {
     within = 30;
     expectation = words;
-    if (words.size() >= 2 && !words[words.size() - 2].quoted && words[words.size() - 2].text == "within") {
+    if (words.size() >= 2 && !words[words.size() - 2].quoted &&
+        words[words.size() - 2].text == "within") {
         double s = 0;
         if (!parseNumber(words.back().text, s) || s <= 0) {
             return StepResult::malformed("within needs seconds");
@@ -642,7 +693,9 @@ std::optional<StepResult> validate(const ScenarioLine& line) {
     }
     if (rest.size() < command->minArgs || rest.size() > command->maxArgs) {
         return StepResult::malformed(name + " takes " + std::to_string(command->minArgs) +
-                                     (command->maxArgs != command->minArgs ? " to " + std::to_string(command->maxArgs) : "") +
+                                     (command->maxArgs != command->minArgs
+                                          ? " to " + std::to_string(command->maxArgs)
+                                          : "") +
                                      " argument(s)");
     }
     return std::nullopt;
@@ -691,7 +744,8 @@ StepResult runLine(ScenarioContext& ctx, const ScenarioLine& line) {
 int runScenario(Runtime& runtime, const ScenarioScript& script, double dt, std::string& report) {
     for (const ScenarioLine& line : script.lines) {
         if (auto bad = validate(line)) {
-            report = script.file + ":" + std::to_string(line.number) + ": " + bad->message + "\n  " + line.source;
+            report = script.file + ":" + std::to_string(line.number) + ": " + bad->message +
+                     "\n  " + line.source;
             return 2;
         }
     }
@@ -699,9 +753,10 @@ int runScenario(Runtime& runtime, const ScenarioScript& script, double dt, std::
     for (const ScenarioLine& line : script.lines) {
         const StepResult r = runLine(ctx, line);
         if (r.kind != StepResult::Kind::Ok) {
-            report = script.file + ":" + std::to_string(line.number) + ": " +
-                     (r.kind == StepResult::Kind::Failed ? "expectation failed" : "malformed line") +
-                     "\n  " + line.source + "\n  " + r.message;
+            report =
+                script.file + ":" + std::to_string(line.number) + ": " +
+                (r.kind == StepResult::Kind::Failed ? "expectation failed" : "malformed line") +
+                "\n  " + line.source + "\n  " + r.message;
             return r.kind == StepResult::Kind::Failed ? 1 : 2;
         }
     }
@@ -728,7 +783,8 @@ int runScenarioFile(const CommandLine& cl) {
     if (cl.dataDir) {
         dataDir = *cl.dataDir;
     } else {
-        std::string pattern = (std::filesystem::temp_directory_path() / "canopy-scenario-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "canopy-scenario-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             std::fprintf(stderr, "canopy: cannot make a temporary data folder\n");
             return 2;

@@ -30,7 +30,7 @@ struct StepResult {
 /// The result of one evaluation of an expectation.
 struct Check {
     bool holds = false;
-    std::string found; // What was found instead, for the failure message.
+    std::string found;               // What was found instead, for the failure message.
     std::optional<StepResult> error; // A reference that did not resolve, a malformed line.
 };
 

@@ -3,4 +3,6 @@
 #include "app/CommandLine.hpp"
 #include "app/HeadlessApp.hpp"
 
-int main(int argc, char** argv) { return canopy::runCanopy(argc, argv); }
+int main(int argc, char** argv) {
+    return canopy::runCanopy(argc, argv);
+}

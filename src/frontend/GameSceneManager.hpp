@@ -8,8 +8,7 @@
 
 namespace canopy {
 
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 class Text;
 
 class GameSceneManager : public Component {

@@ -28,11 +28,17 @@ void LevelLoader::onCreate() {
     }
 }
 
-void LevelLoader::onStart() { startRoutine(loadingRoutine(sceneName)); }
+void LevelLoader::onStart() {
+    startRoutine(loadingRoutine(sceneName));
+}
 
-void LevelLoader::LevelLoad(const std::string& sceneIndex) { startRoutine(loadingRoutine(sceneIndex)); }
+void LevelLoader::LevelLoad(const std::string& sceneIndex) {
+    startRoutine(loadingRoutine(sceneIndex));
+}
 
-float LevelLoader::fractionOf(float progress) { return std::clamp(progress / kFullAt, 0.0f, 1.0f); }
+float LevelLoader::fractionOf(float progress) {
+    return std::clamp(progress / kFullAt, 0.0f, 1.0f);
+}
 
 std::string LevelLoader::percentText(float fraction) {
     // As the number falls, not rounded to whole percent: the shortest text that reads back

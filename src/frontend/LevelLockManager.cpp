@@ -57,7 +57,7 @@ void LevelLockManager::describe(TypeBuilder<LevelLockManager>& t) {
 
 void LevelLockManager::onCreate() {
     SettingsStore& store = runtime().store();
-    int* flags[] = {&levelTwo, &levelThere, &levelFour, &levelFive, &levelSix,
+    int* flags[] = {&levelTwo,   &levelThere, &levelFour, &levelFive, &levelSix,
                     &levelSeven, &levelEight, &levelNine, &levelTen};
     for (std::size_t i = 0; i < SavedKeys::kLevelUnlocks.size(); ++i) {
         *flags[i] = store.getInt(SavedKeys::kLevelUnlocks[i]);
@@ -67,16 +67,16 @@ void LevelLockManager::onCreate() {
 
 void LevelLockManager::gettingStarValues() {
     SettingsStore& store = runtime().store();
-    int* stars[] = {&levelOneStars,   &levelTwoStars,   &levelThreeStars, &levelFourStars,
-                    &levelFiveStars,  &levelSixStars,   &levelSevenStars, &levelEightStars,
-                    &levelNineStars,  &levelTenStars};
+    int* stars[] = {&levelOneStars,  &levelTwoStars, &levelThreeStars, &levelFourStars,
+                    &levelFiveStars, &levelSixStars, &levelSevenStars, &levelEightStars,
+                    &levelNineStars, &levelTenStars};
     for (std::size_t i = 0; i < SavedKeys::kLevelStars.size(); ++i) {
         *stars[i] = store.getInt(SavedKeys::kLevelStars[i]);
     }
 }
 
 void LevelLockManager::onStart() {
-    levelLocks = {levelTwo, levelThere, levelFour, levelFive, levelSix,
+    levelLocks = {levelTwo,   levelThere, levelFour, levelFive, levelSix,
                   levelSeven, levelEight, levelNine, levelTen};
     lockUnlock();
     allLevelStars();
@@ -93,7 +93,8 @@ void LevelLockManager::lockUnlock() {
         }
         // Each later unlocked level moves the row on, so it ends at the furthest one.
         if (button->interactable()) {
-            scrolStartElement->setHorizontalNormalizedPosition(scrollPositionFor(static_cast<int>(i)));
+            scrolStartElement->setHorizontalNormalizedPosition(
+                scrollPositionFor(static_cast<int>(i)));
         }
     }
 }
@@ -124,9 +125,13 @@ void LevelLockManager::startLevel(int levelNumber) {
     levelSelectionScene->setActive(false);
 }
 
-void LevelLockManager::backToMain() { runtime().scenes().load("startMenu"); }
+void LevelLockManager::backToMain() {
+    runtime().scenes().load("startMenu");
+}
 
-void LevelLockManager::backToShop() { runtime().scenes().load("shop"); }
+void LevelLockManager::backToShop() {
+    runtime().scenes().load("shop");
+}
 
 namespace {
 const TypeRegistration<LevelLockManager> registration("LevelLockManager");

@@ -10,8 +10,7 @@
 
 namespace canopy {
 
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 class ScrollView;
 
 class LevelLockManager : public Component {
@@ -20,8 +19,8 @@ public:
 
     Ref<ScrollView> scrolStartElement;
     std::vector<Ref<SceneObject>> OnStarsLevelOne, OnStarsLevelTwo, OnStarsLevelThree,
-        OnStarsLevelFour, OnStarsLevelFive, OnStarsLevelSix, OnStarsLevelSeven,
-        OnStarsLevelEight, OnStarsLevelNine, OnStarsLevelTen;
+        OnStarsLevelFour, OnStarsLevelFive, OnStarsLevelSix, OnStarsLevelSeven, OnStarsLevelEight,
+        OnStarsLevelNine, OnStarsLevelTen;
     /// The buttons of levels two to ten; each one's second child is its lock overlay.
     std::vector<Ref<SceneObject>> buttons;
     Ref<SceneObject> loadingScene;
@@ -46,8 +45,8 @@ private:
     int levelOneStars = 0, levelTwoStars = 0, levelThreeStars = 0, levelFourStars = 0,
         levelFiveStars = 0, levelSixStars = 0, levelSevenStars = 0, levelEightStars = 0,
         levelNineStars = 0, levelTenStars = 0;
-    int levelTwo = 0, levelThere = 0, levelFour = 0, levelFive = 0, levelSix = 0,
-        levelSeven = 0, levelEight = 0, levelNine = 0, levelTen = 0;
+    int levelTwo = 0, levelThere = 0, levelFour = 0, levelFive = 0, levelSix = 0, levelSeven = 0,
+        levelEight = 0, levelNine = 0, levelTen = 0;
     std::vector<int> levelLocks = std::vector<int>(9, 0);
 };
 

@@ -24,9 +24,13 @@ void LoadingManager::onCreate() {
     }
 }
 
-void LoadingManager::onStart() { startLoading(); }
+void LoadingManager::onStart() {
+    startLoading();
+}
 
-void LoadingManager::startLoading() { startRoutine(loadingRoutine()); }
+void LoadingManager::startLoading() {
+    startRoutine(loadingRoutine());
+}
 
 Routine LoadingManager::loadingRoutine() {
     asyncOper = runtime().scenes().loadAsync(LevelName);
@@ -49,7 +53,9 @@ void LoadingManager::onUpdate() {
     ActivateScene();
 }
 
-void LoadingManager::AlmostReady() { loadingText->setText("Almost Ready"); }
+void LoadingManager::AlmostReady() {
+    loadingText->setText("Almost Ready");
+}
 
 void LoadingManager::ActivateScene() {
     if (asyncOper) {

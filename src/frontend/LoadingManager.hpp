@@ -11,8 +11,7 @@
 
 namespace canopy {
 
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 class SceneLoadOperation;
 class Slider;
 class Text;

@@ -14,15 +14,25 @@ void MainMenuManager::describe(TypeBuilder<MainMenuManager>& t) {
         .operation("quitGame", &MainMenuManager::quitGame);
 }
 
-void MainMenuManager::onStart() { runtime().time().setTimeScale(1.0); }
+void MainMenuManager::onStart() {
+    runtime().time().setTimeScale(1.0);
+}
 
-void MainMenuManager::openThisLink(const std::string& link) { runtime().app().openUrl(link); }
+void MainMenuManager::openThisLink(const std::string& link) {
+    runtime().app().openUrl(link);
+}
 
-void MainMenuManager::gotoLevel(const std::string& levelName) { runtime().scenes().load(levelName); }
+void MainMenuManager::gotoLevel(const std::string& levelName) {
+    runtime().scenes().load(levelName);
+}
 
-void MainMenuManager::getUserName() { runtime().store().setString(SavedKeys::kPlayerName, ""); }
+void MainMenuManager::getUserName() {
+    runtime().store().setString(SavedKeys::kPlayerName, "");
+}
 
-void MainMenuManager::quitGame() { runtime().app().quit(); }
+void MainMenuManager::quitGame() {
+    runtime().app().quit();
+}
 
 namespace {
 const TypeRegistration<MainMenuManager> registration("MainMenuManager");

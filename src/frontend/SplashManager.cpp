@@ -10,9 +10,13 @@ void SplashManager::describe(TypeBuilder<SplashManager>& t) {
     t.operation("startGame", &SplashManager::startGame);
 }
 
-void SplashManager::onStart() { invoke("startGame", kSplashSeconds); }
+void SplashManager::onStart() {
+    invoke("startGame", kSplashSeconds);
+}
 
-void SplashManager::startGame() { runtime().scenes().load("startMenu"); }
+void SplashManager::startGame() {
+    runtime().scenes().load("startMenu");
+}
 
 namespace {
 const TypeRegistration<SplashManager> registration("SplashManager");

@@ -5,8 +5,7 @@
 
 namespace canopy {
 
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 class SplashManager : public Component {
 public:

@@ -13,8 +13,7 @@
 
 namespace canopy {
 
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 class AudioClip;
 class AudioSource;
 class KestrelStudio;

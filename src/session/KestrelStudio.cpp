@@ -13,11 +13,13 @@ void KestrelStudio::describe(TypeBuilder<KestrelStudio>& t) {
 void KestrelStudio::onLoaded() {
     if (levelTimes.size() < kLevelCount) {
         throw LoadError(path(), "KestrelStudio.levelTimes",
-                        "needs a countdown for each of the " + std::to_string(kLevelCount) + " levels");
+                        "needs a countdown for each of the " + std::to_string(kLevelCount) +
+                            " levels");
     }
     if (levelObjectives.size() < kLevelCount) {
         throw LoadError(path(), "KestrelStudio.levelObjectives",
-                        "needs an objective for each of the " + std::to_string(kLevelCount) + " levels");
+                        "needs an objective for each of the " + std::to_string(kLevelCount) +
+                            " levels");
     }
 }
 

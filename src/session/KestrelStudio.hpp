@@ -9,8 +9,7 @@
 
 namespace canopy {
 
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 class KestrelStudio : public Asset {
 public:

@@ -16,7 +16,9 @@ void PlayerPositionManager::describe(TypeBuilder<PlayerPositionManager>& t) {
         .operation("setPlayerPosition", &PlayerPositionManager::setPlayerPosition);
 }
 
-void PlayerPositionManager::onCreate() { blockOut->setActive(true); }
+void PlayerPositionManager::onCreate() {
+    blockOut->setActive(true);
+}
 
 void PlayerPositionManager::onStart() {
     showHideLevelItems(currentLevel);

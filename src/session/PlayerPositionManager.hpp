@@ -10,8 +10,7 @@
 
 namespace canopy {
 
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 class PlayerPositionManager : public Component {
 public:

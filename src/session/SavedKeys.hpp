@@ -13,14 +13,13 @@ inline constexpr std::string_view kPlayerName = "playerName";
 
 /// Unlock flags of levels two to ten: completing level index n unlocks row n.
 inline constexpr std::array<std::string_view, 9> kLevelUnlocks = {
-    "levelTwo", "levelThere", "levelFour", "levelFive", "levelSix",
+    "levelTwo",   "levelThere", "levelFour", "levelFive", "levelSix",
     "levelSeven", "levelEight", "levelNine", "levelTen"};
 
 /// Stars of the latest completion of each level, by level index.
 inline constexpr std::array<std::string_view, 10> kLevelStars = {
-    "levelOneStars",   "levelTwoStars",   "levelThreeStars", "levelFourStars",
-    "levelFiveStars",  "levelSixStars",   "levelSevenStars", "levelEightStars",
-    "levelNineStars",  "levelTenStars"};
+    "levelOneStars", "levelTwoStars",   "levelThreeStars", "levelFourStars", "levelFiveStars",
+    "levelSixStars", "levelSevenStars", "levelEightStars", "levelNineStars", "levelTenStars"};
 
 /// Owned flags of the four shop items (1 means owned, despite the names).
 inline constexpr std::array<std::string_view, 4> kItemOwned = {"firstLocked", "secondLocked",

@@ -11,8 +11,7 @@
 
 namespace canopy {
 
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 class GameManager;
 class KestrelStudio;
 class Text;

@@ -54,7 +54,7 @@ std::size_t distinctColours(const RgbaImage& image) {
 }
 
 class DesktopPictures : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("canopy-desktop-" + std::to_string(::getpid()) + "-" +
@@ -138,10 +138,10 @@ TEST_F(DesktopPictures, TheGameOwnMenuRenders) {
 
 /// An immediate-mode panel of one button, counting the passes that answered its press.
 class ProbePanel : public Component {
-  public:
+public:
     int presses = 0;
 
-  protected:
+protected:
     void onGui() override {
         if (runtime().service<ImmediateGui>().button({100, 100, 100, 30}, "Probe")) {
             ++presses;
@@ -150,7 +150,7 @@ class ProbePanel : public Component {
 };
 
 class DesktopInput : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RuntimeOptions runtime;
         runtime.assetDir = CANOPY_DESKTOP_TEST_DATA_DIR;

@@ -13,7 +13,8 @@ TEST(AdScript, TheFailurePlacementOnEveryFrameKeepsSecondNetworkAdsBounded) {
     // Once the time is up the failure placement runs on every frame; with no network ready
     // each run refills and makes a new second-network ad.
     auto runtime = makeRuntime();
-    auto& ads = runtime->addService(std::make_unique<AdNetworks>(*runtime, AdNetworks::Mode::Scenario));
+    auto& ads =
+        runtime->addService(std::make_unique<AdNetworks>(*runtime, AdNetworks::Mode::Scenario));
     SceneObject& holder = runtime->createObject("AdScript");
     AdScript& script = holder.addComponent<AdScript>();
     runtime->frame(kFrame); // start: every network asked once

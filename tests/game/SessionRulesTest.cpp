@@ -24,8 +24,8 @@ TEST(Countdown, FormatsHoursMinutesSecondsAfterRoundingToMilliseconds) {
         const char* text;
     };
     const Case cases[] = {
-        {120.0f, "00:02:00"}, {119.983f, "00:01:59"}, {59.4f, "00:00:59"},
-        {3725.0f, "01:02:05"}, {0.0004f, "00:00:00"}, {0.9996f, "00:00:01"},
+        {120.0f, "00:02:00"},   {119.983f, "00:01:59"},         {59.4f, "00:00:59"},
+        {3725.0f, "01:02:05"},  {0.0004f, "00:00:00"},          {0.9996f, "00:00:01"},
         {59.9994f, "00:00:59"}, {86400.0f + 61.0f, "00:01:01"},
     };
     for (const Case& c : cases) {
@@ -49,13 +49,20 @@ TEST(Countdown, GradesStarsFromTheTimeLeftAgainstTheLevelsLength) {
     const int one = kestrel->levelTimes[0];
     const int ten = kestrel->levelTimes[9];
     const Case cases[] = {
-        {0, one * 0.5f + 0.1f, 3}, {0, one * 0.5f, 2}, {0, 20.1f, 2}, {0, 20.0f, 1},
-        {0, 0.0f, 1},             {0, -15.0f, 1},     {9, ten * 0.5f + 1, 3}, {9, ten * 0.5f - 1, 2},
+        {0, one * 0.5f + 0.1f, 3},
+        {0, one * 0.5f, 2},
+        {0, 20.1f, 2},
+        {0, 20.0f, 1},
+        {0, 0.0f, 1},
+        {0, -15.0f, 1},
+        {9, ten * 0.5f + 1, 3},
+        {9, ten * 0.5f - 1, 2},
     };
     for (const Case& c : cases) {
         PlayerPositionManager::currentLevel = c.level;
         TimeManager::maxTime = c.left;
-        EXPECT_EQ(timer.givingStars(), c.stars) << "level " << c.level << ", " << c.left << " s left";
+        EXPECT_EQ(timer.givingStars(), c.stars)
+            << "level " << c.level << ", " << c.left << " s left";
     }
     PlayerPositionManager::currentLevel = 0;
 }
@@ -65,10 +72,11 @@ TEST(LoadingScreen, ScalesProgressSoTheBarIsFullAtSeventyPercent) {
         float progress;
         const char* text;
     };
-    const Case cases[] = {{0.0f, "0%"}, {0.35f, "50%"}, {0.7f, "100%"}, {0.9f, "100%"},
+    const Case cases[] = {{0.0f, "0%"},   {0.35f, "50%"},        {0.7f, "100%"}, {0.9f, "100%"},
                           {1.0f, "100%"}, {0.09f, "12.857143%"}, {0.63f, "90%"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(LevelLoader::percentText(LevelLoader::fractionOf(c.progress)), c.text) << c.progress;
+        EXPECT_EQ(LevelLoader::percentText(LevelLoader::fractionOf(c.progress)), c.text)
+            << c.progress;
     }
 }
 
@@ -90,7 +98,8 @@ TEST(SavedKeys, EachLevelWritesItsOwnStarsAndUnlocksTheNext) {
 }
 
 TEST(LevelConfiguration, AShortTableIsABrokenAsset) {
-    const auto dir = std::filesystem::temp_directory_path() / ("canopy-kestrel-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("canopy-kestrel-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "short.json")
         << R"({"type": "KestrelStudio", "fields": {"levelTimes": [90, 120], "levelObjectives": []}})";
@@ -99,7 +108,8 @@ TEST(LevelConfiguration, AShortTableIsABrokenAsset) {
         assets.load("short.json");
         ADD_FAILURE() << "a table with two levels loaded";
     } catch (const LoadError& e) {
-        EXPECT_NE(std::string(e.what()).find("KestrelStudio.levelTimes"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("KestrelStudio.levelTimes"), std::string::npos)
+            << e.what();
     }
     std::filesystem::remove_all(dir);
 }

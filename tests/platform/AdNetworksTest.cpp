@@ -15,11 +15,11 @@ namespace {
 
 /// Notes "update" every frame, so a journal shows where in the frame a callback arrived.
 class FrameMarker : public Component {
-  public:
+public:
     static void describe(TypeBuilder<FrameMarker>&) {}
     std::vector<std::string>* journal = nullptr;
 
-  protected:
+protected:
     void onUpdate() override { journal->push_back("update"); }
 };
 const TypeRegistration<FrameMarker> markerType("AdNetworksTestFrameMarker");

@@ -11,7 +11,7 @@ namespace canopy::test {
 namespace {
 
 class AdProbe : public Component {
-  public:
+public:
     static void describe(TypeBuilder<AdProbe>& t) {
         t.operation("requestInterstitial", &AdProbe::requestInterstitial)
             .operation("showInterstitial", &AdProbe::showInterstitial)
@@ -70,7 +70,7 @@ class AdProbe : public Component {
     void showThird() { ads().third().showInterstitial(); }
     void showCached() { ads().cached().showInterstitial(CachedAdNetwork::kHomeScreen); }
 
-  private:
+private:
     AdNetworks& ads() { return runtime().service<AdNetworks>(); }
     void note(const std::string& line) { runtime().log().info(line); }
     void subscribe(PrimaryAdEvents& events, const std::string& what) {

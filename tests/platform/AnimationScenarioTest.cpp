@@ -18,11 +18,11 @@ namespace canopy {
 namespace {
 
 class Fidget : public Component {
-  public:
+public:
     static void describe(TypeBuilder<Fidget>& t) { t.field("fire", &Fidget::fire); }
     bool fire = false;
 
-  protected:
+protected:
     void onUpdate() override {
         if (fire) {
             fire = false;

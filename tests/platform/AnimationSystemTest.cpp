@@ -22,7 +22,7 @@ namespace {
 
 /// Receives the knight's animation events and notes the game time of each.
 class EventProbe : public Component {
-  public:
+public:
     static void describe(TypeBuilder<EventProbe>& t) {
         t.operation("WeaponSwitch", &EventProbe::WeaponSwitch)
             .operation("FootL", &EventProbe::FootL)
@@ -34,19 +34,19 @@ class EventProbe : public Component {
 
     std::map<std::string, std::vector<double>> calls;
 
-  private:
+private:
     void note(const char* name) { calls[name].push_back(runtime().time().time()); }
 };
 
 /// Pins the right hand during the IK pass, as a hand-placement component does.
 class HandPin : public Component {
-  public:
+public:
     static void describe(TypeBuilder<HandPin>&) {}
     Vector3 target{1, 2, 3};
     float weight = 0.5f;
     std::vector<int> layers;
 
-  protected:
+protected:
     void onInverseKinematics(int layer) override {
         layers.push_back(layer);
         auto* animator = object().getComponent<Animator>();
@@ -63,7 +63,7 @@ const TypeRegistration<HandPin> handPin("AnimationTestHandPin");
 constexpr double kDt = 0.05;
 
 class AnimationSystemTest : public testing::Test {
-  protected:
+protected:
     AnimationSystemTest() {
         RuntimeOptions o;
 #ifdef CANOPY_ASSET_DIR

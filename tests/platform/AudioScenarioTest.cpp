@@ -15,7 +15,7 @@ namespace canopy::test {
 namespace {
 
 class MusicHolder : public Component {
-  public:
+public:
     static void describe(TypeBuilder<MusicHolder>& t) {
         t.field("mAudioSource", &MusicHolder::mAudioSource);
     }

@@ -52,7 +52,8 @@ protected:
 };
 
 TEST_F(Executable, HeadlessFramesExitZero) {
-    const ProcessRun run = runCanopy("--headless --frames 10 --scene plain --data-dir " + dir.string());
+    const ProcessRun run =
+        runCanopy("--headless --frames 10 --scene plain --data-dir " + dir.string());
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
@@ -65,10 +66,12 @@ TEST_F(Executable, BadCommandLinePrintsUsageAndExitsTwo) {
 }
 
 TEST_F(Executable, ScenarioOutcomes) {
-    const ProcessRun held = runCanopy(scenario("load plain\nexpect active Title\nexpect inactive Title/Hint\nexpect scene PLAIN\n"));
+    const ProcessRun held = runCanopy(scenario(
+        "load plain\nexpect active Title\nexpect inactive Title/Hint\nexpect scene PLAIN\n"));
     EXPECT_EQ(held.status, 0) << held.output;
 
-    const ProcessRun failed = runCanopy(scenario("load plain\n# a comment\nexpect inactive Title\n"));
+    const ProcessRun failed =
+        runCanopy(scenario("load plain\n# a comment\nexpect inactive Title\n"));
     EXPECT_EQ(failed.status, 1) << failed.output;
     EXPECT_NE(failed.output.find("test.scn:3"), std::string::npos) << failed.output;
     EXPECT_NE(failed.output.find("expect inactive Title"), std::string::npos) << failed.output;
@@ -79,7 +82,8 @@ TEST_F(Executable, ScenarioOutcomes) {
 }
 
 TEST_F(Executable, BrokenSceneFileExitsTwoNamingFileObjectAndField) {
-    const ProcessRun run = runCanopy("--headless --frames 5 --scene broken --data-dir " + dir.string());
+    const ProcessRun run =
+        runCanopy("--headless --frames 5 --scene broken --data-dir " + dir.string());
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("scenes/broken.json"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Canvas/Panel:Text.txet"), std::string::npos) << run.output;

@@ -18,7 +18,7 @@ namespace canopy::test {
 namespace {
 
 class Menu : public Component {
-  public:
+public:
     static void describe(TypeBuilder<Menu>& t) {
         t.field("level", &Menu::level)
             .field("jumps", &Menu::jumps)
@@ -28,7 +28,7 @@ class Menu : public Component {
     int level = -1;
     int jumps = 0;
 
-  protected:
+protected:
     void onGui() override {
         if (runtime().service<ImmediateGui>().button({25, 15, 100, 30}, "Jump")) {
             ++jumps;
@@ -40,7 +40,7 @@ const TypeRegistration<Menu> menuType("InterfaceScenarioTestMenu");
 /// Canvas/Levels (scroll row) with Level2 (button, label child) and Locked (hidden button),
 /// Canvas/Bar (slider and image) and Canvas/Sound (toggle); Manager holds the menu.
 class InterfaceScenario : public testing::Test {
-  protected:
+protected:
     InterfaceScenario() {
         rt->addService(std::make_unique<Interface>(*rt));
         rt->addService(std::make_unique<ImmediateGui>(*rt));

@@ -16,7 +16,7 @@ namespace {
 
 /// Counts clicks; stands in for the game component a button calls.
 class ClickCounter : public Component {
-  public:
+public:
     static void describe(TypeBuilder<ClickCounter>& t) {
         t.field("clicks", &ClickCounter::clicks).operation("Count", &ClickCounter::Count);
     }
@@ -137,7 +137,7 @@ TEST(InterfaceService, APointerClickOnAToggleFlipsIt) {
 
 /// An action panel drawn in the immediate-mode pass, as a component would draw one.
 class Panel : public Component {
-  public:
+public:
     static void describe(TypeBuilder<Panel>&) {}
     bool drawJump = true;
     bool crouch = false;
@@ -145,7 +145,7 @@ class Panel : public Component {
     int jumps = 0;
     std::vector<bool> jumpAnswers;
 
-  protected:
+protected:
     void onGui() override {
         ImmediateGui& gui = runtime().service<ImmediateGui>();
         gui.label({0, 0, 100, 30}, "Actions");

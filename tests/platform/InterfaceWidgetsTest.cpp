@@ -21,7 +21,7 @@ namespace {
 
 /// What a button would call: an operation with an int argument and one without.
 class Tally : public Component {
-  public:
+public:
     static void describe(TypeBuilder<Tally>& t) {
         t.field("calls", &Tally::calls)
             .operation("Add", &Tally::Add)
@@ -219,7 +219,7 @@ TEST(InterfaceWidgets, AScrollPositionStaysBetweenTheEnds) {
 
 /// A throwaway asset folder holding one scene, written by the test.
 class SceneFolder {
-  public:
+public:
     explicit SceneFolder(const std::string& sceneJson) {
         root_ = std::filesystem::temp_directory_path() /
                 ("canopy-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
@@ -234,7 +234,7 @@ class SceneFolder {
     }
     const std::filesystem::path& root() const { return root_; }
 
-  private:
+private:
     static inline int counter_ = 0;
     std::filesystem::path root_;
 };

@@ -27,7 +27,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 /// An axis-aligned box collider, so these tests need nothing of the physics world.
 class TestBox : public Collider {
-  public:
+public:
     Vector3 size = Vector3::one();
 
     void makeTrigger() { isTrigger_ = true; }
@@ -77,7 +77,7 @@ float flatDistance(Vector3 a, Vector3 b) {
 
 /// A runtime with the navigation service and helpers to lay out a small level.
 class NavigationWorld {
-  public:
+public:
     explicit NavigationWorld(fs::path dataDir = {}) {
         RuntimeOptions o;
         o.assetDir = CANOPY_ASSET_DIR;
@@ -422,7 +422,7 @@ TEST(NavigationAgent, ChasingAMovingTargetKeepsCloseBehindIt) {
 // The cache of baked meshes.
 
 class NavigationCache : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(dir, ec);

@@ -39,7 +39,7 @@ void expectNear(Vector3 actual, Vector3 expected, float tolerance, const std::st
 }
 
 class PhysicsBodyTest : public testing::Test {
-  protected:
+protected:
     PhysicsBodyTest() : rt(quiet()), physics(rt.addService(std::make_unique<PhysicsWorld>(rt))) {}
 
     Rigidbody& floatingBall(float mass) {
@@ -104,10 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 /// Adds an acceleration in every physics step, as the character's extra gravity does.
 class SteadyPush : public Component {
-  public:
+public:
     Rigidbody* body = nullptr;
 
-  protected:
+protected:
     void onFixedUpdate() override { body->addForce({0, -10, 0}, ForceMode::Acceleration); }
 };
 

@@ -26,14 +26,14 @@ constexpr double kStep = 0.02;
 
 /// Writes "Self enter Other" / "Self exit Other" for every trigger event it receives.
 class TriggerJournal : public Component {
-  public:
+public:
     static inline std::vector<std::string>* lines = nullptr;
 
-  protected:
+protected:
     void onTriggerEnter(Collider& other) override { note("enter", other); }
     void onTriggerExit(Collider& other) override { note("exit", other); }
 
-  private:
+private:
     void note(const char* what, Collider& other) {
         if (lines) {
             lines->push_back(object().name() + " " + what + " " + other.object().name());
@@ -49,7 +49,7 @@ RuntimeOptions quiet() {
 }
 
 class PhysicsTriggerTest : public testing::Test {
-  protected:
+protected:
     PhysicsTriggerTest() : rt(quiet()) {
         rt.addService(std::make_unique<PhysicsWorld>(rt));
         TriggerJournal::lines = &journal;

@@ -165,10 +165,10 @@ TEST_F(Lifecycle, PhysicsStepsFollowScaledTimeAndTheStallCap) {
         const Lines lines = take();
         return std::count(lines.begin(), lines.end(), "r:fixed");
     };
-    rt->frame(0); // start
-    EXPECT_EQ(fixedSteps(0.05), 2);  // 0.05 = two steps and 0.01 left over
-    EXPECT_EQ(fixedSteps(0.01), 1);  // the left-over makes a third
-    EXPECT_EQ(fixedSteps(5.0), 16);  // a stall is capped at a third of a second
+    rt->frame(0);                   // start
+    EXPECT_EQ(fixedSteps(0.05), 2); // 0.05 = two steps and 0.01 left over
+    EXPECT_EQ(fixedSteps(0.01), 1); // the left-over makes a third
+    EXPECT_EQ(fixedSteps(5.0), 16); // a stall is capped at a third of a second
     rt->time().setTimeScale(0.001);
     EXPECT_EQ(fixedSteps(1.0 / 60), 0);
 }

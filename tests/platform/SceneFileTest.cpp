@@ -16,8 +16,7 @@ namespace test {
 enum class Mood { Calm, Angry };
 } // namespace test
 
-template <>
-const EnumInfo& enumInfo<test::Mood>() {
+template <> const EnumInfo& enumInfo<test::Mood>() {
     static const EnumInfo info{"Mood", {{"Calm", 0}, {"Angry", 1}}};
     return info;
 }
@@ -65,8 +64,8 @@ RuntimeOptions dataOptions() {
 }
 
 std::string loadErrorOf(const std::string& json) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("canopy-scene-" + std::to_string(::getpid()) + ".json");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("canopy-scene-" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << json;
     AssetLibrary assets(CANOPY_TEST_DATA_DIR);
     try {
@@ -130,10 +129,12 @@ TEST(SceneFile, BadFilesNameTheFileTheObjectAndTheField) {
         const char* mentions;
     };
     const Case cases[] = {
-        {R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})", "unknown component type \"NoSuchType\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})",
+         "unknown component type \"NoSuchType\""},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "HookRecorder", "fields": {"lable": 1}}]}]}]})",
          "A/B:HookRecorder.lable"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "HookRecorder", "fields": {"label": 3}}]}]})", "expected a text"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "HookRecorder", "fields": {"label": 3}}]}]})",
+         "expected a text"},
         {R"({"objects": [{"name": "A", "components": [{"type": "SceneFileTestHolder", "fields": {"target": "A/Nowhere"}}]}]})",
          "reference \"A/Nowhere\" leads to no object"},
         {R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "SceneFileTestHolder", "fields": {"recorder": "A"}}]}]})",

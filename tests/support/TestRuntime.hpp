@@ -20,7 +20,9 @@ inline RuntimeOptions quietOptions() {
     return o;
 }
 
-inline std::unique_ptr<Runtime> makeRuntime() { return std::make_unique<Runtime>(quietOptions()); }
+inline std::unique_ptr<Runtime> makeRuntime() {
+    return std::make_unique<Runtime>(quietOptions());
+}
 
 constexpr double kFrame = 1.0 / 60.0;
 

@@ -24,7 +24,7 @@ class OnScreenControls;
 
 /// The window or its GL context could not be made; the message says why.
 class DesktopError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -41,7 +41,7 @@ struct DesktopOptions {
 };
 
 class DesktopSession : public FramePresenter {
-  public:
+public:
     DesktopSession(const RuntimeOptions& runtimeOptions, const DesktopOptions& options);
     ~DesktopSession() override;
     DesktopSession(const DesktopSession&) = delete;
@@ -64,7 +64,7 @@ class DesktopSession : public FramePresenter {
     void click(Vector2 point);
     Vector2 screenSize() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -11,7 +11,7 @@ namespace canopy {
 class Runtime;
 
 class FramePresenter {
-  public:
+public:
     virtual ~FramePresenter() = default;
     /// Before the frame: gather input; false ends the loop (the window was closed).
     virtual bool beginFrame() = 0;
@@ -20,19 +20,19 @@ class FramePresenter {
     /// After the frame: show what it left on screen.
     virtual void present() = 0;
 
-  protected:
+protected:
     FramePresenter() = default;
 };
 
 /// A presenter with nothing to show: every frame lasts `dt`.
 class FixedStepPresenter : public FramePresenter {
-  public:
+public:
     explicit FixedStepPresenter(double dt) : dt_(dt) {}
     bool beginFrame() override { return true; }
     double frameTime() override { return dt_; }
     void present() override {}
 
-  private:
+private:
     double dt_;
 };
 

@@ -8,7 +8,7 @@
 namespace canopy {
 
 class FrameStats {
-  public:
+public:
     static constexpr std::size_t kHistory = 240;
 
     /// Seconds of one whole frame, of its Runtime::frame and of its drawing.
@@ -21,7 +21,7 @@ class FrameStats {
     /// Oldest first, in milliseconds.
     const std::vector<double>& frameHistoryMs() const { return frames_; }
 
-  private:
+private:
     static double median(std::vector<double> values);
     static void push(std::vector<double>& list, double ms);
 

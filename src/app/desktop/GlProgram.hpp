@@ -11,7 +11,7 @@
 namespace canopy {
 
 class GlProgram {
-  public:
+public:
     GlProgram() = default;
     /// Compiles and links; throws std::runtime_error with the driver's log on failure.
     GlProgram(std::string_view vertexSource, std::string_view fragmentSource);
@@ -29,7 +29,7 @@ class GlProgram {
     /// Whether the current context is OpenGL ES.
     static bool contextIsGles();
 
-  private:
+private:
     GLuint id_ = 0;
 };
 

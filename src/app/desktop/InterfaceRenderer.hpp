@@ -18,7 +18,7 @@ namespace canopy {
 class Runtime;
 
 class InterfaceRenderer {
-  public:
+public:
     /// `font` is drawn at every size (null: ImGui's default font).
     explicit InterfaceRenderer(ImFont* font) : font_(font) {}
 
@@ -36,7 +36,7 @@ class InterfaceRenderer {
     /// Where a banner at `position` (BannerPosition as int) sits.
     static Rect bannerRect(int position, Vector2 screen);
 
-  private:
+private:
     void drawWidgets(const Runtime& runtime, ImDrawList& list) const;
     void drawImmediate(const Runtime& runtime, ImDrawList& list) const;
     void drawAds(const Runtime& runtime, ImDrawList& list, Vector2 screen) const;

@@ -22,7 +22,7 @@ struct MeshData {
 };
 
 class MeshBuilder {
-  public:
+public:
     enum class Detail { Fine, Coarse };
 
     /// The unit mesh of a shape; Mesh files are not read yet and come out as a box.

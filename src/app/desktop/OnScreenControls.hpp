@@ -31,7 +31,7 @@ struct OnScreenControl {
 };
 
 class OnScreenControls {
-  public:
+public:
     OnScreenControls();
 
     /// Places the controls for a window of this many pixels.
@@ -55,7 +55,7 @@ class OnScreenControls {
     /// The control labelled so, or null.
     const OnScreenControl* find(const std::string& label) const;
 
-  private:
+private:
     void grab(OnScreenControl& control, Vector2 point);
 
     std::vector<OnScreenControl> controls_;

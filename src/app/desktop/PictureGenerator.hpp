@@ -9,7 +9,7 @@
 namespace canopy {
 
 class PictureGenerator {
-  public:
+public:
     static constexpr int kSize = 128;
 
     /// A kSize x kSize pattern that repeats seamlessly across its edges.

@@ -30,7 +30,7 @@ struct SceneLighting {
 };
 
 class SceneRenderer {
-  public:
+public:
     explicit SceneRenderer(std::filesystem::path assetDir);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -43,7 +43,7 @@ class SceneRenderer {
     /// Renderer components drawn by the last render.
     int drawnLastFrame() const { return drawn_; }
 
-  private:
+private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;

@@ -13,7 +13,7 @@
 namespace canopy {
 
 class SdlAudioOutput : public AudioOutput {
-  public:
+public:
     static std::unique_ptr<SdlAudioOutput> open();
     ~SdlAudioOutput() override;
 
@@ -26,7 +26,7 @@ class SdlAudioOutput : public AudioOutput {
     void mix(float* out, int count);
     std::size_t soundingVoices();
 
-  private:
+private:
     struct Voice {
         VoiceId id;
         std::shared_ptr<const PcmBuffer> pcm;

@@ -27,7 +27,7 @@ struct KeyBinding {
 };
 
 class SdlInput : public InputSource {
-  public:
+public:
     explicit SdlInput(OnScreenControls& controls) : controls_(controls) {}
     ~SdlInput() override;
 
@@ -45,7 +45,7 @@ class SdlInput : public InputSource {
 
     void sample(InputSample& out) override;
 
-  private:
+private:
     void sampleKeyboard(InputSample& out) const;
     void samplePads(InputSample& out) const;
 

@@ -10,7 +10,9 @@ namespace canopy {
 
 namespace {
 
-bool isNameChar(char c) { return c != '.' && c != '[' && c != ']' && c != '/' && c != ':'; }
+bool isNameChar(char c) {
+    return c != '.' && c != '[' && c != ']' && c != '/' && c != ':';
+}
 
 std::string_view takeName(std::string_view& rest) {
     std::size_t n = 0;
@@ -197,8 +199,8 @@ RefTarget resolveRef(Runtime& runtime, std::string_view ref) {
             takeValue(t, field->get(instance));
         } else if (c == '[') {
             const auto close = rest.find(']');
-            const auto index = close == std::string_view::npos ? std::nullopt
-                                                               : parseIndex(rest.substr(0, close));
+            const auto index =
+                close == std::string_view::npos ? std::nullopt : parseIndex(rest.substr(0, close));
             if (!index || !t.value.is<Value::Array>()) {
                 return failure(std::string(ref) + ": [" + " needs an array field and an index");
             }

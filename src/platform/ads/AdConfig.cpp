@@ -17,7 +17,7 @@ using nlohmann::json;
 namespace {
 
 class Reader {
-  public:
+public:
     explicit Reader(const std::string& file) : file_(file) {}
 
     const json& object(const json& parent, const std::string& key, const std::string& where,
@@ -66,7 +66,7 @@ class Reader {
         throw LoadError(file_, where, problem);
     }
 
-  private:
+private:
     const json& member(const json& parent, const std::string& key, const std::string& where) const {
         const auto it = parent.find(key);
         if (it == parent.end()) {

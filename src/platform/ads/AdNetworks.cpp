@@ -78,7 +78,9 @@ int AdNetworks::shownCount(AdSlot slot) const {
     return simulator_->shownCount(slot);
 }
 
-int AdNetworks::liveCount(AdSlot slot) const { return simulator_->liveCount(slot); }
+int AdNetworks::liveCount(AdSlot slot) const {
+    return simulator_->liveCount(slot);
+}
 
 std::string AdNetworks::completeLoad(AdSlot slot, bool success, const std::string& message) {
     const std::string name(adNameOf(kAdSlotNames, slot));

@@ -31,7 +31,7 @@ class SimulatedThirdNetwork;
 class SimulatedVideoNetwork;
 
 class AdNetworks final : public Service {
-  public:
+public:
     enum class Mode {
         Normal,   // Loads fill as the configuration says, after its delays.
         Scenario, // Loads stay pending until a tool completes them or turns fill on.
@@ -81,7 +81,7 @@ class AdNetworks final : public Service {
     /// Whether ads of that slot have that callback.
     static bool hasEvent(AdSlot slot, AdEvent event);
 
-  private:
+private:
     Mode mode_;
     std::shared_ptr<AdSimulator> simulator_;
     std::unique_ptr<SimulatedPrimaryNetwork> primary_;

@@ -11,7 +11,7 @@
 namespace canopy {
 
 template <class... Args> class AdSignal {
-  public:
+public:
     using Handler = std::function<void(Args...)>;
     using Id = std::uint64_t;
 
@@ -37,7 +37,7 @@ template <class... Args> class AdSignal {
         }
     }
 
-  private:
+private:
     std::vector<std::pair<Id, Handler>> handlers_;
     Id nextId_ = 1;
 };

@@ -25,7 +25,7 @@ class Runtime;
 /// One loadable thing of a simulated network: an ad object the game made, the video
 /// network's next video, the third network's preloaded interstitial, a cached location.
 class SimulatedAd : public std::enable_shared_from_this<SimulatedAd> {
-  public:
+public:
     SimulatedAd(std::weak_ptr<AdSimulator> simulator, AdSlot slot)
         : simulator_(std::move(simulator)), slot_(slot) {}
     virtual ~SimulatedAd() = default;
@@ -44,7 +44,7 @@ class SimulatedAd : public std::enable_shared_from_this<SimulatedAd> {
     /// Disposed or destroyed: it takes no more requests and delivers nothing.
     virtual bool gone() const { return false; }
 
-  protected:
+protected:
     /// Starts a load; a second request while one is pending changes nothing.
     void requestLoad();
     /// When ready: spends the load, raises an overlay, counts the show and returns true.
@@ -64,7 +64,7 @@ class SimulatedAd : public std::enable_shared_from_this<SimulatedAd> {
 
     virtual void loadCompleted(bool success, const std::string& message) = 0;
 
-  private:
+private:
     friend class AdSimulator;
 
     std::weak_ptr<AdSimulator> simulator_;
@@ -78,7 +78,7 @@ class SimulatedAd : public std::enable_shared_from_this<SimulatedAd> {
 };
 
 class AdSimulator : public std::enable_shared_from_this<AdSimulator> {
-  public:
+public:
     AdSimulator(Runtime& runtime, AdConfig config, bool scenarioMode);
 
     const AdConfig& config() const { return config_; }
@@ -112,7 +112,7 @@ class AdSimulator : public std::enable_shared_from_this<AdSimulator> {
     std::shared_ptr<SimulatedAd> showing(AdSlot slot) const;
     void setFill(AdSlot slot, bool on);
 
-  private:
+private:
     friend class SimulatedAd;
 
     struct Notice {

@@ -8,7 +8,7 @@
 namespace canopy {
 
 class CachedAdNetwork {
-  public:
+public:
     /// The network's predefined location for the game's home screen.
     static constexpr std::string_view kHomeScreen = "Home Screen";
 

@@ -22,7 +22,7 @@ struct PrimaryAdEvents {
 };
 
 class PrimaryBanner {
-  public:
+public:
     virtual ~PrimaryBanner() = default;
 
     virtual const std::string& unitId() const = 0;
@@ -38,7 +38,7 @@ class PrimaryBanner {
 };
 
 class PrimaryInterstitial {
-  public:
+public:
     virtual ~PrimaryInterstitial() = default;
 
     virtual const std::string& unitId() const = 0;
@@ -54,7 +54,7 @@ class PrimaryInterstitial {
 
 /// The network's single rewarded-video object, loaded for a unit id at each request.
 class RewardedVideo {
-  public:
+public:
     virtual ~RewardedVideo() = default;
 
     virtual void load(const AdRequest& request, const std::string& unitId) = 0;
@@ -72,7 +72,7 @@ class RewardedVideo {
 };
 
 class PrimaryAdNetwork {
-  public:
+public:
     virtual ~PrimaryAdNetwork() = default;
 
     virtual void initialize(const std::string& appId) = 0;

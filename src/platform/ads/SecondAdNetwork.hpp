@@ -15,7 +15,7 @@ namespace canopy {
 class SceneObject;
 
 class SecondInterstitial {
-  public:
+public:
     virtual ~SecondInterstitial() = default;
 
     virtual const std::string& placementId() const = 0;
@@ -40,7 +40,7 @@ class SecondInterstitial {
 };
 
 class SecondAdNetwork {
-  public:
+public:
     virtual ~SecondAdNetwork() = default;
 
     virtual std::shared_ptr<SecondInterstitial>

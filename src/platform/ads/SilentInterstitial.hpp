@@ -11,8 +11,9 @@
 namespace canopy {
 
 class SilentInterstitial final : public SimulatedAd {
-  public:
-    SilentInterstitial(std::weak_ptr<AdSimulator> sim, AdSlot slot) : SimulatedAd(std::move(sim), slot) {}
+public:
+    SilentInterstitial(std::weak_ptr<AdSimulator> sim, AdSlot slot)
+        : SimulatedAd(std::move(sim), slot) {}
 
     /// Asks for an ad unless one is ready.
     void fetch() {
@@ -27,7 +28,7 @@ class SilentInterstitial final : public SimulatedAd {
         }
     }
 
-  private:
+private:
     void loadCompleted(bool, const std::string&) override {}
 };
 

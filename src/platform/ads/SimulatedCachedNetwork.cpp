@@ -6,7 +6,6 @@
 
 namespace canopy {
 
-
 SimulatedCachedNetwork::~SimulatedCachedNetwork() = default;
 
 SilentInterstitial& SimulatedCachedNetwork::at(std::string_view name) {

@@ -14,7 +14,7 @@ namespace canopy {
 class SilentInterstitial;
 
 class SimulatedCachedNetwork final : public CachedAdNetwork {
-  public:
+public:
     explicit SimulatedCachedNetwork(std::weak_ptr<AdSimulator> simulator)
         : simulator_(std::move(simulator)) {}
     ~SimulatedCachedNetwork() override;
@@ -26,8 +26,7 @@ class SimulatedCachedNetwork final : public CachedAdNetwork {
     /// The interstitial of a location (made on first use), for tools.
     std::shared_ptr<SimulatedAd> location(std::string_view name);
 
-  private:
-
+private:
     SilentInterstitial& at(std::string_view name);
 
     std::weak_ptr<AdSimulator> simulator_;

@@ -33,7 +33,7 @@ void deliverLoad(const PrimaryAdEvents& events, bool success, const std::string&
 }
 
 class Banner final : public PrimaryBanner, public SimulatedAd {
-  public:
+public:
     Banner(std::weak_ptr<AdSimulator> sim, std::string unitId, BannerPosition position,
            std::size_t record)
         : SimulatedAd(std::move(sim), AdSlot::PrimaryBanner), unitId_(std::move(unitId)),
@@ -56,7 +56,7 @@ class Banner final : public PrimaryBanner, public SimulatedAd {
     bool gone() const override { return destroyed_; }
     void deliver(AdEvent event) override { deliverCommon(events, event); }
 
-  private:
+private:
     void loadCompleted(bool success, const std::string& message) override {
         if (success) {
             setFlag(&BannerState::loaded, true);
@@ -76,7 +76,7 @@ class Banner final : public PrimaryBanner, public SimulatedAd {
 };
 
 class Interstitial final : public PrimaryInterstitial, public SimulatedAd {
-  public:
+public:
     Interstitial(std::weak_ptr<AdSimulator> sim, std::string unitId)
         : SimulatedAd(std::move(sim), AdSlot::PrimaryInterstitial), unitId_(std::move(unitId)) {}
 
@@ -105,7 +105,7 @@ class Interstitial final : public PrimaryInterstitial, public SimulatedAd {
         deliverCommon(events, event);
     }
 
-  private:
+private:
     void loadCompleted(bool success, const std::string& message) override {
         deliverLoad(events, success, message);
     }
@@ -115,7 +115,7 @@ class Interstitial final : public PrimaryInterstitial, public SimulatedAd {
 };
 
 class Rewarded final : public RewardedVideo, public SimulatedAd {
-  public:
+public:
     explicit Rewarded(std::weak_ptr<AdSimulator> sim)
         : SimulatedAd(std::move(sim), AdSlot::PrimaryRewarded) {}
 
@@ -155,7 +155,7 @@ class Rewarded final : public RewardedVideo, public SimulatedAd {
         }
     }
 
-  private:
+private:
     void loadCompleted(bool success, const std::string& message) override {
         if (success) {
             loaded();

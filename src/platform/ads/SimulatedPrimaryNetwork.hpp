@@ -12,7 +12,7 @@
 namespace canopy {
 
 class SimulatedPrimaryNetwork final : public PrimaryAdNetwork {
-  public:
+public:
     explicit SimulatedPrimaryNetwork(std::weak_ptr<AdSimulator> simulator);
 
     void initialize(const std::string& appId) override { appId_ = appId; }
@@ -22,7 +22,7 @@ class SimulatedPrimaryNetwork final : public PrimaryAdNetwork {
     std::shared_ptr<PrimaryInterstitial> createInterstitial(const std::string& unitId) override;
     std::shared_ptr<RewardedVideo> rewardedVideo() override { return rewarded_; }
 
-  private:
+private:
     std::weak_ptr<AdSimulator> simulator_;
     std::string appId_;
     std::shared_ptr<RewardedVideo> rewarded_;

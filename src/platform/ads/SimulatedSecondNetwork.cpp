@@ -10,7 +10,7 @@ namespace canopy {
 namespace {
 
 class Interstitial final : public SecondInterstitial, public SimulatedAd {
-  public:
+public:
     Interstitial(std::weak_ptr<AdSimulator> sim, std::string placementId)
         : SimulatedAd(std::move(sim), AdSlot::Second), placementId_(std::move(placementId)) {}
 
@@ -61,7 +61,7 @@ class Interstitial final : public SecondInterstitial, public SimulatedAd {
         }
     }
 
-  private:
+private:
     void loadCompleted(bool success, const std::string& message) override {
         if (success) {
             call(didLoad);

@@ -12,13 +12,13 @@
 namespace canopy {
 
 class SimulatedSecondNetwork final : public SecondAdNetwork {
-  public:
+public:
     explicit SimulatedSecondNetwork(std::weak_ptr<AdSimulator> simulator)
         : simulator_(std::move(simulator)) {}
 
     std::shared_ptr<SecondInterstitial> createInterstitial(const std::string& placementId) override;
 
-  private:
+private:
     std::weak_ptr<AdSimulator> simulator_;
 };
 

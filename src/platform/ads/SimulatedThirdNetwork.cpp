@@ -6,7 +6,6 @@
 
 namespace canopy {
 
-
 SimulatedThirdNetwork::SimulatedThirdNetwork(std::weak_ptr<AdSimulator> simulator)
     : preload_(std::make_shared<SilentInterstitial>(simulator, AdSlot::Third)) {
     if (auto sim = simulator.lock()) {

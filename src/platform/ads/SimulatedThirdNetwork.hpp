@@ -12,7 +12,7 @@ namespace canopy {
 class SilentInterstitial;
 
 class SimulatedThirdNetwork final : public ThirdAdNetwork {
-  public:
+public:
     explicit SimulatedThirdNetwork(std::weak_ptr<AdSimulator> simulator);
 
     void startSdk() override { started_ = true; }
@@ -24,8 +24,7 @@ class SimulatedThirdNetwork final : public ThirdAdNetwork {
     /// The default zone's interstitial, for tools.
     std::shared_ptr<SimulatedAd> preloaded() const;
 
-  private:
-
+private:
     std::shared_ptr<SilentInterstitial> preload_;
     bool started_ = false;
 };

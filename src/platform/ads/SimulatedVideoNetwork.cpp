@@ -6,7 +6,7 @@
 namespace canopy {
 
 class SimulatedVideoNetwork::Video final : public SimulatedAd {
-  public:
+public:
     explicit Video(std::weak_ptr<AdSimulator> sim) : SimulatedAd(std::move(sim), AdSlot::Video) {}
 
     void fetch() { requestLoad(); }
@@ -45,7 +45,7 @@ class SimulatedVideoNetwork::Video final : public SimulatedAd {
         }
     }
 
-  private:
+private:
     void report(ShowResult result) {
         resultGiven_ = true;
         if (const ResultCallback callback = onResult_) {

@@ -12,7 +12,7 @@
 namespace canopy {
 
 class SimulatedVideoNetwork final : public VideoAdNetwork {
-  public:
+public:
     explicit SimulatedVideoNetwork(std::weak_ptr<AdSimulator> simulator);
 
     void initialize(const std::string& gameId, bool testMode) override;
@@ -26,7 +26,7 @@ class SimulatedVideoNetwork final : public VideoAdNetwork {
     /// The next video, for tools.
     std::shared_ptr<SimulatedAd> nextVideo() const;
 
-  private:
+private:
     class Video;
 
     std::shared_ptr<Video> video_;

@@ -6,7 +6,7 @@
 namespace canopy {
 
 class ThirdAdNetwork {
-  public:
+public:
     virtual ~ThirdAdNetwork() = default;
 
     virtual void startSdk() = 0;

@@ -11,7 +11,7 @@
 namespace canopy {
 
 class VideoAdNetwork {
-  public:
+public:
     using ResultCallback = std::function<void(ShowResult)>;
 
     virtual ~VideoAdNetwork() = default;

@@ -19,7 +19,7 @@ class Animator;
 class Runtime;
 
 class AnimationSystem : public Service {
-  public:
+public:
     explicit AnimationSystem(Runtime& runtime) : runtime_(runtime) {}
 
     void beginFrame() override { ++frameStamp_; }
@@ -28,7 +28,7 @@ class AnimationSystem : public Service {
     /// Counts frames from this service's beginFrame; animators stamp their triggers with it.
     std::uint64_t frameStamp() const { return frameStamp_; }
 
-  private:
+private:
     void animateOne(Animator& animator, double deltaTime);
     void raiseEvent(Animator& animator, const std::string& operation);
 

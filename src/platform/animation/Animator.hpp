@@ -41,7 +41,7 @@ struct IKGoalState {
 };
 
 class Animator : public Component {
-  public:
+public:
     static void describe(TypeBuilder<Animator>& t);
 
     // Parameters.
@@ -95,10 +95,10 @@ class Animator : public Component {
     Vector3 lookAtPosition() const { return lookAtPosition_; }
     float lookAtWeight() const { return lookAtWeight_; }
 
-  protected:
+protected:
     void onEnable() override;
 
-  private:
+private:
     friend class AnimationSystem;
 
     struct Parameter {

@@ -85,7 +85,7 @@ struct AnimatorTransitionSpec {
 };
 
 class AnimatorController : public Asset {
-  public:
+public:
     static void describe(TypeBuilder<AnimatorController>& t);
 
     /// Reads the lines of the fields; a bad line raises LoadError naming the field and entry.
@@ -99,7 +99,7 @@ class AnimatorController : public Asset {
     int findState(std::string_view name) const;
     const AnimatorParameterSpec* findParameter(std::string_view name) const;
 
-  private:
+private:
     void readParameter(const std::string& line);
     void readState(const std::string& line);
     void readTransition(const std::string& line);

@@ -11,7 +11,7 @@ namespace canopy {
 template <class T> class TypeBuilder;
 
 class HeadLook : public Component {
-  public:
+public:
     static void describe(TypeBuilder<HeadLook>& t);
 
     float lookAtWeight() const;
@@ -20,10 +20,10 @@ class HeadLook : public Component {
     Vector3 lookAtPosition() const { return lookAtPosition_; }
     void setLookAtPosition(Vector3 position) { lookAtPosition_ = position; }
 
-  protected:
+protected:
     void onInverseKinematics(int layer) override;
 
-  private:
+private:
     float lookAtWeight_ = 0; // A scene file may write any value; reads clamp it.
     Vector3 lookAtPosition_;
 };

@@ -16,7 +16,7 @@ class AudioSource;
 class Runtime;
 
 class Audio : public Service {
-  public:
+public:
     /// Without an output, plays go to a HeadlessAudioOutput.
     explicit Audio(Runtime& runtime, std::unique_ptr<AudioOutput> output = nullptr);
 
@@ -36,7 +36,7 @@ class Audio : public Service {
 
     void endFrame() override;
 
-  private:
+private:
     Runtime& runtime_;
     std::unique_ptr<AudioOutput> output_;
     std::vector<Ref<AudioSource>> playing_;

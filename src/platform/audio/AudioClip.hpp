@@ -29,7 +29,7 @@ struct PcmBuffer {
 };
 
 class AudioClip : public Asset {
-  public:
+public:
     static void describe(TypeBuilder<AudioClip>& t);
 
     /// A clip made in code: one tone of `seconds` at `frequency` Hz.
@@ -52,7 +52,7 @@ class AudioClip : public Asset {
     /// Checks the fields and, for notes without a length, takes the sum of the notes.
     void onLoaded() override;
 
-  private:
+private:
     void renderTones(PcmBuffer& out) const;
 
     Waveform waveform_ = Waveform::Sine;

@@ -18,7 +18,7 @@ struct VoiceSettings {
 };
 
 class AudioOutput {
-  public:
+public:
     virtual ~AudioOutput() = default;
 
     /// Starts the clip from its beginning; the id is never 0 and never reused.

@@ -14,7 +14,7 @@ template <class T> class TypeBuilder;
 class Audio;
 
 class AudioSource : public Component {
-  public:
+public:
     static void describe(TypeBuilder<AudioSource>& t);
 
     const AssetRef<AudioClip>& clip() const { return clip_; }
@@ -38,12 +38,12 @@ class AudioSource : public Component {
     /// How many times the clip has been started since this source was created.
     int playCount() const { return playCount_; }
 
-  protected:
+protected:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
-  private:
+private:
     friend class Audio;
 
     double now() const;

@@ -10,7 +10,7 @@
 namespace canopy {
 
 class HeadlessAudioOutput : public AudioOutput {
-  public:
+public:
     struct Play {
         VoiceId voice = 0;
         std::shared_ptr<const AudioClip> clip;
@@ -26,7 +26,7 @@ class HeadlessAudioOutput : public AudioOutput {
     const std::vector<Play>& plays() const { return plays_; }
     std::size_t soundingVoices() const;
 
-  private:
+private:
     Play* find(VoiceId voice);
 
     std::vector<Play> plays_;

@@ -10,7 +10,7 @@
 namespace canopy {
 
 class WaveFile {
-  public:
+public:
     /// The file's samples; raises LoadError naming `assetPath` when the file is missing or
     /// not 16-bit PCM.
     static PcmBuffer read(const std::filesystem::path& file, const std::string& assetPath);

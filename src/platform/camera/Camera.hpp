@@ -16,7 +16,7 @@ template <class T> class TypeBuilder;
 class Runtime;
 
 class Camera : public Component {
-  public:
+public:
     static void describe(TypeBuilder<Camera>& t);
 
     /// The enabled camera on the first active object tagged "MainCamera", or null.
@@ -57,7 +57,7 @@ class Camera : public Component {
         return screenPointToRay(Vector3{screen.x, screen.y, 0});
     }
 
-  private:
+private:
     /// Half the view's height and width at a distance of 1.
     Vector2 halfExtent() const;
 

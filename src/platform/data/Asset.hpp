@@ -30,7 +30,6 @@ private:
     const TypeInfo* type_ = nullptr;
 };
 
-template <class T>
-using AssetRef = std::shared_ptr<T>;
+template <class T> using AssetRef = std::shared_ptr<T>;
 
 } // namespace canopy

@@ -31,8 +31,7 @@ public:
 
     /// The asset at `path`, loaded on first use; raises LoadError for a missing or bad file.
     std::shared_ptr<Asset> load(std::string_view path);
-    template <class T>
-    std::shared_ptr<T> get(std::string_view path) {
+    template <class T> std::shared_ptr<T> get(std::string_view path) {
         auto typed = std::dynamic_pointer_cast<T>(load(path));
         if (!typed) {
             throw LoadError(std::string(path), "", "is not an asset of the expected type");

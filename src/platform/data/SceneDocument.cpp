@@ -9,8 +9,8 @@
 #include "platform/scene/SceneObject.hpp"
 
 #include <map>
-#include <unordered_map>
 #include <set>
+#include <unordered_map>
 
 namespace canopy {
 
@@ -27,7 +27,7 @@ std::string joinPath(const std::string& base, const std::string& path) {
 }
 
 struct ParseContext {
-    std::string file;     // As reported in errors.
+    std::string file; // As reported in errors.
     AssetLibrary& assets;
     bool allowSceneRefs = true;
 };
@@ -39,28 +39,50 @@ public:
     /// Checks the shape of `v` against `type`; loads referenced assets into `assets`.
     void check(const json& v, const FieldType& type, std::vector<std::shared_ptr<Asset>>& assets) {
         switch (type.kind) {
-        case ValueKind::Bool: require(v.is_boolean(), "expected true or false"); break;
-        case ValueKind::Int: require(v.is_number_integer(), "expected an integer"); break;
-        case ValueKind::Float: require(v.is_number(), "expected a number"); break;
-        case ValueKind::String: require(v.is_string(), "expected a text"); break;
-        case ValueKind::Enum: checkEnum(v, *type.enumInfo); break;
-        case ValueKind::Vector2: checkNumbers(v, 2, 2, "expected [x, y]"); break;
-        case ValueKind::Vector3: checkNumbers(v, 3, 3, "expected [x, y, z]"); break;
-        case ValueKind::Color: checkNumbers(v, 3, 4, "expected [r, g, b] or [r, g, b, a]"); break;
+        case ValueKind::Bool:
+            require(v.is_boolean(), "expected true or false");
+            break;
+        case ValueKind::Int:
+            require(v.is_number_integer(), "expected an integer");
+            break;
+        case ValueKind::Float:
+            require(v.is_number(), "expected a number");
+            break;
+        case ValueKind::String:
+            require(v.is_string(), "expected a text");
+            break;
+        case ValueKind::Enum:
+            checkEnum(v, *type.enumInfo);
+            break;
+        case ValueKind::Vector2:
+            checkNumbers(v, 2, 2, "expected [x, y]");
+            break;
+        case ValueKind::Vector3:
+            checkNumbers(v, 3, 3, "expected [x, y, z]");
+            break;
+        case ValueKind::Color:
+            checkNumbers(v, 3, 4, "expected [r, g, b] or [r, g, b, a]");
+            break;
         case ValueKind::Object:
         case ValueKind::Component:
             require(ctx_.allowSceneRefs, "assets cannot refer to scene objects");
             require(v.is_null() || v.is_string(), "expected an object path or null");
             break;
-        case ValueKind::Asset: checkAsset(v, type, assets); break;
+        case ValueKind::Asset:
+            checkAsset(v, type, assets);
+            break;
         case ValueKind::Array:
             require(v.is_array(), "expected an array");
             for (const json& e : v) {
                 check(e, *type.element, assets);
             }
             break;
-        case ValueKind::Call: checkCall(v, assets); break;
-        case ValueKind::None: fail("field has no value type"); break;
+        case ValueKind::Call:
+            checkCall(v, assets);
+            break;
+        case ValueKind::None:
+            fail("field has no value type");
+            break;
         }
     }
 
@@ -187,9 +209,9 @@ private:
         ObjectSpec spec;
         spec.name = nameOverride ? *nameOverride : j["name"].get<std::string>();
         const std::string path = joinPath(parentPath, spec.name);
-        static const std::set<std::string> known = {"name",  "tag",      "layer", "active",
-                                                    "position", "rotation", "scale",
-                                                    "components", "children"};
+        static const std::set<std::string> known = {"name",   "tag",        "layer",
+                                                    "active", "position",   "rotation",
+                                                    "scale",  "components", "children"};
         for (const auto& [key, value] : j.items()) {
             if (!known.contains(key)) {
                 throw LoadError(ctx_.file, path, "unknown key \"" + key + "\"");
@@ -273,7 +295,8 @@ private:
         }
         if (c.contains("enabled")) {
             if (!c["enabled"].is_boolean()) {
-                throw LoadError(ctx_.file, path + ":" + typeName, "enabled: expected true or false");
+                throw LoadError(ctx_.file, path + ":" + typeName,
+                                "enabled: expected true or false");
             }
             spec.enabled = c["enabled"].get<bool>();
         }
@@ -309,7 +332,8 @@ private:
         spec.fields.push_back(std::move(f));
     }
 
-    ObjectSpec parseInstance(const json& j, const std::string& parentPath, const std::string& base) {
+    ObjectSpec parseInstance(const json& j, const std::string& parentPath,
+                             const std::string& base) {
         if (!j["template"].is_string()) {
             throw LoadError(ctx_.file, joinPath(parentPath, "?"), "template: expected a path");
         }
@@ -326,10 +350,9 @@ private:
         inner.templateStack_.insert(templatePath);
         ObjectSpec spec = inner.parseObject(source, parentPath, path, &name);
 
-        static const std::set<std::string> known = {"template", "name",     "tag",
-                                                    "layer",    "active",   "position",
-                                                    "rotation", "scale",    "overrides",
-                                                    "children", "components"};
+        static const std::set<std::string> known = {"template",  "name",     "tag",       "layer",
+                                                    "active",    "position", "rotation",  "scale",
+                                                    "overrides", "children", "components"};
         for (const auto& [key, value] : j.items()) {
             if (!known.contains(key)) {
                 throw LoadError(ctx_.file, path, "unknown key \"" + key + "\"");
@@ -353,13 +376,15 @@ private:
 
     json readTemplateSource(const std::string& templatePath, const std::string& parentPath) {
         if (templateStack_.contains(templatePath)) {
-            throw LoadError(ctx_.file, parentPath, "template \"" + templatePath + "\" contains itself");
+            throw LoadError(ctx_.file, parentPath,
+                            "template \"" + templatePath + "\" contains itself");
         }
         json doc;
         try {
             doc = AssetLibrary::readJson(ctx_.assets.resolve(templatePath));
         } catch (const LoadError& e) {
-            throw LoadError(ctx_.file, parentPath, std::string("template failed to load: ") + e.what());
+            throw LoadError(ctx_.file, parentPath,
+                            std::string("template failed to load: ") + e.what());
         }
         if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object()) {
             throw LoadError(templatePath, "", "a template file holds {\"object\": {...}}");
@@ -385,7 +410,8 @@ private:
             const std::string fieldName = key.substr(dot + 1);
             ObjectSpec* target = findSpec(spec, childPath);
             if (!target) {
-                throw LoadError(ctx_.file, path, "override \"" + key + "\": no child \"" + childPath + "\"");
+                throw LoadError(ctx_.file, path,
+                                "override \"" + key + "\": no child \"" + childPath + "\"");
             }
             ComponentSpec* component = nullptr;
             for (ComponentSpec& c : target->components) {
@@ -444,7 +470,8 @@ public:
     void check(const ObjectSpec& spec, const std::string& path) {
         for (const ComponentSpec& c : spec.components) {
             for (const FieldSpec& f : c.fields) {
-                checkValue(f.value, f.field->type, f.base, path + ":" + c.type->name + "." + f.field->name);
+                checkValue(f.value, f.field->type, f.base,
+                           path + ":" + c.type->name + "." + f.field->name);
             }
         }
         for (const ObjectSpec& c : spec.children) {
@@ -472,7 +499,8 @@ private:
             checkTarget(joinPath(base, v["target"].get<std::string>()), t->cppType, where);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -585,25 +613,35 @@ public:
     static Value convert(const json& v, const FieldType& type, const FieldSpec& spec,
                          std::size_t& nextAsset, const PathIndex* index) {
         switch (type.kind) {
-        case ValueKind::Bool: return Value(v.get<bool>());
-        case ValueKind::Int: return Value(v.get<int>());
-        case ValueKind::Float: return Value(v.get<float>());
-        case ValueKind::String: return Value(v.get<std::string>());
+        case ValueKind::Bool:
+            return Value(v.get<bool>());
+        case ValueKind::Int:
+            return Value(v.get<int>());
+        case ValueKind::Float:
+            return Value(v.get<float>());
+        case ValueKind::String:
+            return Value(v.get<std::string>());
         case ValueKind::Enum:
             return Value(v.is_number_integer() ? v.get<int>()
                                                : *type.enumInfo->valueOf(v.get<std::string>()));
-        case ValueKind::Vector2: return Value(Vector2{v[0].get<float>(), v[1].get<float>()});
+        case ValueKind::Vector2:
+            return Value(Vector2{v[0].get<float>(), v[1].get<float>()});
         case ValueKind::Vector3:
             return Value(Vector3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
         case ValueKind::Color:
             return Value(Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
                                v.size() > 3 ? v[3].get<float>() : 1.0f});
         case ValueKind::Object:
-            return v.is_null() ? Value(Ref<SceneObject>()) : Value(Ref<SceneObject>(lookup(*index, joinPath(spec.base, v.get<std::string>()))));
+            return v.is_null() ? Value(Ref<SceneObject>())
+                               : Value(Ref<SceneObject>(
+                                     lookup(*index, joinPath(spec.base, v.get<std::string>()))));
         case ValueKind::Component:
-            return v.is_null() ? Value(Ref<Component>())
-                               : Value(Ref<Component>(findComponent(*index, joinPath(spec.base, v.get<std::string>()), type.refType)));
-        case ValueKind::Asset: return Value(spec.assets.at(nextAsset++));
+            return v.is_null()
+                       ? Value(Ref<Component>())
+                       : Value(Ref<Component>(findComponent(
+                             *index, joinPath(spec.base, v.get<std::string>()), type.refType)));
+        case ValueKind::Asset:
+            return Value(spec.assets.at(nextAsset++));
         case ValueKind::Array: {
             Value::Array items;
             for (const json& e : v) {
@@ -614,8 +652,8 @@ public:
         case ValueKind::Call: {
             const TypeInfo* t = TypeRegistry::global().find(v["type"].get<std::string>());
             CallBinding call;
-            call.target = Ref<Component>(
-                findComponent(*index, joinPath(spec.base, v["target"].get<std::string>()), t->cppType));
+            call.target = Ref<Component>(findComponent(
+                *index, joinPath(spec.base, v["target"].get<std::string>()), t->cppType));
             call.operation = v["operation"].get<std::string>();
             const OperationInfo* op = t->operation(call.operation);
             if (!op->params.empty()) {
@@ -624,7 +662,8 @@ public:
             }
             return Value(std::move(call));
         }
-        case ValueKind::None: break;
+        case ValueKind::None:
+            break;
         }
         return Value();
     }

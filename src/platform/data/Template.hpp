@@ -7,8 +7,7 @@
 
 namespace canopy {
 
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 class Template : public Asset {
 public:

@@ -124,7 +124,9 @@ Vector3 Quaternion::operator*(Vector3 v) const {
     return v + t * w + cross(u, t);
 }
 
-float dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+float dot(Quaternion a, Quaternion b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 float angle(Quaternion a, Quaternion b) {
     const float d = std::min(std::fabs(dot(a, b)), 1.0f);

@@ -39,13 +39,21 @@ struct Vector3 {
     }
 };
 
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
-constexpr float dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
+constexpr float dot(Vector3 a, Vector3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 constexpr Vector3 cross(Vector3 a, Vector3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-constexpr Vector3 scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline float distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
+constexpr Vector3 scale(Vector3 a, Vector3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+inline float distance(Vector3 a, Vector3 b) {
+    return (a - b).magnitude();
+}
 constexpr Vector3 lerp(Vector3 a, Vector3 b, float t) {
     t = t < 0 ? 0 : (t > 1 ? 1 : t);
     return a + (b - a) * t;
@@ -56,6 +64,8 @@ inline Vector3 moveTowards(Vector3 current, Vector3 target, float maxDelta) {
     return (m <= maxDelta || m < 1e-9f) ? target : current + d / m * maxDelta;
 }
 /// Removes the component along `normal` (unit length).
-constexpr Vector3 projectOnPlane(Vector3 v, Vector3 normal) { return v - normal * dot(v, normal); }
+constexpr Vector3 projectOnPlane(Vector3 v, Vector3 normal) {
+    return v - normal * dot(v, normal);
+}
 
 } // namespace canopy

@@ -23,7 +23,7 @@ template <class T> class TypeBuilder;
 class Navigation;
 
 class NavMeshAgent : public Component {
-  public:
+public:
     static void describe(TypeBuilder<NavMeshAgent>& t);
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
@@ -54,13 +54,13 @@ class NavMeshAgent : public Component {
     float baseOffset = 0.0f; // Height of the object's origin above the mesh surface.
     bool isStopped = false;  // Holds the agent (braking) without forgetting its path.
 
-  protected:
+protected:
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
-  private:
+private:
     friend class Navigation;
 
     enum class Route { None, Pending, Valid, Failed, Arrived };

@@ -111,7 +111,7 @@ Footprint footprintOf(const NavMeshGeometry& g, int first, int last) {
 }
 
 class TiledBake {
-  public:
+public:
     TiledBake(const NavMeshBakeSettings& s, const NavMeshGeometry& g) : s_(s), g_(g) {}
 
     bool run(NavMeshTiles& out, std::string& error) {
@@ -171,7 +171,7 @@ class TiledBake {
         return true;
     }
 
-  private:
+private:
     void prepare() {
         flat_.reserve(g_.vertices.size() * 3);
         for (const Vector3& v : g_.vertices) {

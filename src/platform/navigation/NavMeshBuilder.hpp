@@ -52,14 +52,14 @@ struct NavMeshTiles {
 };
 
 class NavMeshBuilder {
-  public:
+public:
     explicit NavMeshBuilder(NavMeshBakeSettings settings) : settings_(settings) {}
 
     /// Bakes `geometry`; no tiles when nothing is walkable. False (with `error`) when a tile
     /// cannot be built or the mesh outgrows what Detour can address.
     bool build(const NavMeshGeometry& geometry, NavMeshTiles& out, std::string& error) const;
 
-  private:
+private:
     NavMeshBakeSettings settings_;
 };
 

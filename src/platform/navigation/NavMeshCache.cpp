@@ -20,7 +20,7 @@ constexpr std::uint32_t kFormatVersion = 1;
 /// A fast 64-bit hash over words (FNV-style multiply with a final avalanche); good enough
 /// to tell bakes apart and to notice damaged files, not meant to resist tampering.
 class Hasher {
-  public:
+public:
     void bytes(const void* data, std::size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
         for (; size >= 8; p += 8, size -= 8) {
@@ -47,7 +47,7 @@ class Hasher {
         return h;
     }
 
-  private:
+private:
     void word(std::uint64_t w) {
         h_ = (h_ ^ w) * 0x100000001b3ULL;
         h_ ^= h_ >> 29;

@@ -12,7 +12,7 @@
 namespace canopy {
 
 class NavMeshCache {
-  public:
+public:
     /// An empty directory turns the cache off: nothing is read or written.
     explicit NavMeshCache(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
@@ -28,7 +28,7 @@ class NavMeshCache {
     /// Writes through a temporary file, so a crash never leaves a half-written cache entry.
     bool store(std::uint64_t key, const NavMeshTiles& tiles, std::string& problem) const;
 
-  private:
+private:
     std::filesystem::path directory_;
 };
 

@@ -10,7 +10,7 @@ namespace canopy {
 template <class T> class TypeBuilder;
 
 class NavMeshObstacle : public Component {
-  public:
+public:
     static void describe(TypeBuilder<NavMeshObstacle>& t);
 
     bool includeChildren = true;

@@ -10,7 +10,7 @@ namespace canopy {
 template <class T> class TypeBuilder;
 
 class NavMeshSurface : public Component {
-  public:
+public:
     static void describe(TypeBuilder<NavMeshSurface>& t);
 
     /// Whether colliders on descendants are walkable too (a level root marks its whole tree).

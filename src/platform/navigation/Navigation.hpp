@@ -42,7 +42,7 @@ struct NavMeshBakeStats {
 enum class NavPathStatus { Complete, Partial, Invalid };
 
 class Navigation : public Service {
-  public:
+public:
     explicit Navigation(Runtime& runtime, NavMeshBakeSettings settings = {});
     ~Navigation() override;
 
@@ -67,7 +67,7 @@ class Navigation : public Service {
     /// The crowd behind the agents (null before a mesh is ready), for benchmarks.
     dtCrowd* detourCrowd() const;
 
-  private:
+private:
     friend class NavMeshAgent;
     struct Detour;
 

@@ -7,7 +7,7 @@
 namespace canopy {
 
 class BoxCollider : public Collider {
-  public:
+public:
     static void describe(TypeBuilder<BoxCollider>& t);
 
     Vector3 size() const { return size_; }
@@ -17,7 +17,7 @@ class BoxCollider : public Collider {
     void appendWorldTriangles(std::vector<Vector3>& vertices,
                               std::vector<int>& indices) const override;
 
-  private:
+private:
     Vector3 size_ = Vector3::one();
 };
 

@@ -8,7 +8,7 @@
 namespace canopy {
 
 class CapsuleCollider : public Collider {
-  public:
+public:
     static void describe(TypeBuilder<CapsuleCollider>& t);
 
     float radius() const { return radius_; }
@@ -22,7 +22,7 @@ class CapsuleCollider : public Collider {
     void appendWorldTriangles(std::vector<Vector3>& vertices,
                               std::vector<int>& indices) const override;
 
-  private:
+private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;

@@ -29,7 +29,7 @@ struct ColliderShape {
 };
 
 class Collider : public Component {
-  public:
+public:
     static void describe(TypeBuilder<Collider>& t);
 
     bool isTrigger() const { return isTrigger_; }
@@ -55,7 +55,7 @@ class Collider : public Component {
     Vector3 worldCenter() const;
     Quaternion worldRotation() const;
 
-  protected:
+protected:
     /// Registers the fields every collider shares.
     template <class T> static void describeShared(TypeBuilder<T>& t) {
         t.field("isTrigger", &Collider::isTrigger_).field("center", &Collider::center_);
@@ -72,7 +72,7 @@ class Collider : public Component {
     bool isTrigger_ = false;
     Vector3 center_;
 
-  private:
+private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr; // Set from the first activation until destruction.
 };

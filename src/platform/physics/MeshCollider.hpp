@@ -8,7 +8,7 @@
 namespace canopy {
 
 class MeshCollider : public Collider {
-  public:
+public:
     static void describe(TypeBuilder<MeshCollider>& t);
 
     const std::vector<Vector3>& vertices() const { return vertices_; }
@@ -23,7 +23,7 @@ class MeshCollider : public Collider {
     /// The triangles that can be built: whole, with every index inside the vertex list.
     std::vector<int> validTriangles() const;
 
-  private:
+private:
     std::vector<Vector3> vertices_;
     std::vector<int> triangles_;
     std::uint64_t version_ = 0;

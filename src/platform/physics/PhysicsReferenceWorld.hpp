@@ -10,7 +10,7 @@
 namespace canopy {
 
 class PhysicsReferenceWorld {
-  public:
+public:
     PhysicsReferenceWorld();
     ~PhysicsReferenceWorld();
     PhysicsReferenceWorld(const PhysicsReferenceWorld&) = delete;
@@ -25,7 +25,7 @@ class PhysicsReferenceWorld {
     void step(float dt);
     Vector3 bodyPosition(int index) const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

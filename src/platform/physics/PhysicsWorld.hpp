@@ -27,7 +27,7 @@ struct RaycastHit {
 };
 
 class PhysicsWorld : public Service, public TransformObserver {
-  public:
+public:
     static constexpr float kGravity = 9.81f;
     /// Layer masks: bit n selects objects on layer n.
     static constexpr int kAllLayers = ~0;
@@ -67,7 +67,7 @@ class PhysicsWorld : public Service, public TransformObserver {
     void removeBody(Rigidbody& body);
     void bodyDestroyed(Rigidbody& body);
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -48,7 +48,7 @@ template <> const EnumInfo& enumInfo<ForceMode>();
 template <> const EnumInfo& enumInfo<RigidbodyConstraints>();
 
 class Rigidbody : public Component {
-  public:
+public:
     static void describe(TypeBuilder<Rigidbody>& t);
 
     Vector3 velocity() const { return velocity_; }
@@ -87,12 +87,12 @@ class Rigidbody : public Component {
     Vector3 position() const;
     Quaternion rotation() const;
 
-  protected:
+protected:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
-  private:
+private:
     friend class PhysicsWorld;
 
     float mass_ = 1.0f;

@@ -7,7 +7,7 @@
 namespace canopy {
 
 class SphereCollider : public Collider {
-  public:
+public:
     static void describe(TypeBuilder<SphereCollider>& t);
 
     float radius() const { return radius_; }
@@ -17,7 +17,7 @@ class SphereCollider : public Collider {
     void appendWorldTriangles(std::vector<Vector3>& vertices,
                               std::vector<int>& indices) const override;
 
-  private:
+private:
     float radius_ = 0.5f;
 };
 

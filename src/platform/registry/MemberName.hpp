@@ -11,8 +11,7 @@ namespace canopy {
 namespace detail {
 
 // The parameter must be called M: the reader looks for "M = " in the signature.
-template <auto M>
-constexpr std::string_view signatureOf() {
+template <auto M> constexpr std::string_view signatureOf() {
     return __PRETTY_FUNCTION__;
 }
 
@@ -31,16 +30,14 @@ constexpr std::string_view memberNameFromSignature(std::string_view signature) {
     return scope == std::string_view::npos ? std::string_view{} : argument.substr(scope + 2);
 }
 
-template <auto M>
-constexpr std::string_view memberNameOf() {
+template <auto M> constexpr std::string_view memberNameOf() {
     return memberNameFromSignature(signatureOf<M>());
 }
 
 } // namespace detail
 
 /// The unqualified name of the member (data member, static variable or function) M points to.
-template <auto M>
-constexpr std::string_view memberName() {
+template <auto M> constexpr std::string_view memberName() {
     constexpr std::string_view name = detail::memberNameOf<M>();
     static_assert(!name.empty(), "the compiler's signature format is not one this reader knows");
     return name;

@@ -26,43 +26,37 @@
 
 namespace canopy {
 
-template <class T>
-class TypeBuilder {
+template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     /// Fields named after their members: `fields<&C::a, &C::b>()`.
-    template <auto... Members>
-    TypeBuilder& fields() {
+    template <auto... Members> TypeBuilder& fields() {
         (field(std::string(memberName<Members>()), Members), ...);
         return *this;
     }
 
     /// Class-wide variables named after themselves: `classFields<&C::COUNT>()`.
-    template <auto... Variables>
-    TypeBuilder& classFields() {
+    template <auto... Variables> TypeBuilder& classFields() {
         (classField(std::string(memberName<Variables>()), Variables), ...);
         return *this;
     }
 
     /// Member functions named after themselves: `operations<&C::open, &C::close>()`.
-    template <auto... Methods>
-    TypeBuilder& operations() {
+    template <auto... Methods> TypeBuilder& operations() {
         (operation(std::string(memberName<Methods>()), Methods), ...);
         return *this;
     }
 
     /// Static functions named after themselves.
-    template <auto... Functions>
-    TypeBuilder& classOperations() {
+    template <auto... Functions> TypeBuilder& classOperations() {
         (classOperation(std::string(memberName<Functions>()), Functions), ...);
         return *this;
     }
 
     /// A field of T or of one of its bases.
     template <class C, class M>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& field(std::string name, M C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& field(std::string name, M C::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.type = ValueTraits<M>::type();
@@ -76,8 +70,7 @@ public:
         return *this;
     }
 
-    template <class M>
-    TypeBuilder& classField(std::string name, M* variable) {
+    template <class M> TypeBuilder& classField(std::string name, M* variable) {
         FieldInfo f;
         f.name = std::move(name);
         f.type = ValueTraits<M>::type();
@@ -89,8 +82,8 @@ public:
     }
 
     template <class C, class R, class... Args>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& operation(std::string name, R (C::*method)(Args...)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& operation(std::string name,
+                                                            R (C::*method)(Args...)) {
         addOperation(makeOperation<R, Args...>(
             std::move(name), false, [method](void* self, std::decay_t<Args>&... args) -> R {
                 return (static_cast<T*>(self)->*method)(args...);
@@ -99,8 +92,8 @@ public:
     }
 
     template <class C, class R, class... Args>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& operation(std::string name, R (C::*method)(Args...) const) {
+    requires std::is_base_of_v<C, T> TypeBuilder& operation(std::string name,
+                                                            R (C::*method)(Args...) const) {
         addOperation(makeOperation<R, Args...>(
             std::move(name), false, [method](void* self, std::decay_t<Args>&... args) -> R {
                 return (static_cast<const T*>(self)->*method)(args...);
@@ -164,11 +157,9 @@ private:
 
     template <class Tuple, std::size_t... I>
     static void convertArgs(const std::string& opName, [[maybe_unused]] std::span<const Value> args,
-                            [[maybe_unused]] Tuple& out,
-                            std::index_sequence<I...>) {
+                            [[maybe_unused]] Tuple& out, std::index_sequence<I...>) {
         const bool ok =
-            (ValueTraits<std::tuple_element_t<I, Tuple>>::from(args[I], std::get<I>(out)) &&
-             ...);
+            (ValueTraits<std::tuple_element_t<I, Tuple>>::from(args[I], std::get<I>(out)) && ...);
         if (!ok) {
             throw RegistryError("operation " + opName + " received an argument of the wrong kind");
         }
@@ -178,8 +169,7 @@ private:
 };
 
 /// Adds T to the global registry at static-initialisation time.
-template <class T>
-class TypeRegistration {
+template <class T> class TypeRegistration {
 public:
     explicit TypeRegistration(const char* name) {
         auto info = std::make_unique<TypeInfo>();
@@ -190,7 +180,9 @@ public:
             if constexpr (!std::is_abstract_v<T>) {
                 info->makeComponent = [] { return std::unique_ptr<Component>(new T()); };
             }
-            info->matches = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+            info->matches = [](const Component& c) {
+                return dynamic_cast<const T*>(&c) != nullptr;
+            };
             info->instanceOf = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
         } else {
             static_assert(std::is_base_of_v<Asset, T>, "registered types are components or assets");

@@ -20,10 +20,7 @@ public:
     void add(std::unique_ptr<TypeInfo> type);
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index cppType) const;
-    template <class T>
-    const TypeInfo* find() const {
-        return find(std::type_index(typeid(T)));
-    }
+    template <class T> const TypeInfo* find() const { return find(std::type_index(typeid(T))); }
     /// The registered name of a C++ type, or its compiler name when it is not registered.
     std::string nameOf(std::type_index cppType) const;
     const std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& types() const {

@@ -65,9 +65,9 @@ struct FieldType {
 
 struct Value {
     using Array = std::vector<Value>;
-    using Data = std::variant<std::monostate, bool, int, float, std::string, Vector2, Vector3,
-                              Color, Ref<SceneObject>, Ref<Component>, std::shared_ptr<Asset>,
-                              Array, CallBinding>;
+    using Data =
+        std::variant<std::monostate, bool, int, float, std::string, Vector2, Vector3, Color,
+                     Ref<SceneObject>, Ref<Component>, std::shared_ptr<Asset>, Array, CallBinding>;
     Data data;
 
     Value() = default;
@@ -87,14 +87,8 @@ struct Value {
     Value(CallBinding c) : data(std::move(c)) {}
 
     bool isNone() const { return std::holds_alternative<std::monostate>(data); }
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(data);
-    }
-    template <class T>
-    const T& as() const {
-        return std::get<T>(data);
-    }
+    template <class T> bool is() const { return std::holds_alternative<T>(data); }
+    template <class T> const T& as() const { return std::get<T>(data); }
     bool operator==(const Value& o) const { return data == o.data; }
 };
 

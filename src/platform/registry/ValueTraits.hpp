@@ -16,14 +16,11 @@
 namespace canopy {
 
 /// Specialise for every enumeration used in a field or an operation.
-template <class E>
-const EnumInfo& enumInfo();
+template <class E> const EnumInfo& enumInfo();
 
-template <class T, class = void>
-struct ValueTraits;
+template <class T, class = void> struct ValueTraits;
 
-template <>
-struct ValueTraits<bool> {
+template <> struct ValueTraits<bool> {
     static FieldType type() { return {ValueKind::Bool}; }
     static Value to(bool v) { return Value(v); }
     static bool from(const Value& v, bool& out) {
@@ -31,8 +28,7 @@ struct ValueTraits<bool> {
     }
 };
 
-template <>
-struct ValueTraits<int> {
+template <> struct ValueTraits<int> {
     static FieldType type() { return {ValueKind::Int}; }
     static Value to(int v) { return Value(v); }
     static bool from(const Value& v, int& out) {
@@ -40,8 +36,7 @@ struct ValueTraits<int> {
     }
 };
 
-template <>
-struct ValueTraits<float> {
+template <> struct ValueTraits<float> {
     static FieldType type() { return {ValueKind::Float}; }
     static Value to(float v) { return Value(v); }
     static bool from(const Value& v, float& out) {
@@ -57,8 +52,7 @@ struct ValueTraits<float> {
     }
 };
 
-template <>
-struct ValueTraits<std::string> {
+template <> struct ValueTraits<std::string> {
     static FieldType type() { return {ValueKind::String}; }
     static Value to(const std::string& v) { return Value(v); }
     static bool from(const Value& v, std::string& out) {
@@ -66,32 +60,24 @@ struct ValueTraits<std::string> {
     }
 };
 
-template <class T>
-struct PlainValueTraits {
+template <class T> struct PlainValueTraits {
     static Value to(const T& v) { return Value(v); }
-    static bool from(const Value& v, T& out) {
-        return v.is<T>() ? (out = v.as<T>(), true) : false;
-    }
+    static bool from(const Value& v, T& out) { return v.is<T>() ? (out = v.as<T>(), true) : false; }
 };
-template <>
-struct ValueTraits<Vector2> : PlainValueTraits<Vector2> {
+template <> struct ValueTraits<Vector2> : PlainValueTraits<Vector2> {
     static FieldType type() { return {ValueKind::Vector2}; }
 };
-template <>
-struct ValueTraits<Vector3> : PlainValueTraits<Vector3> {
+template <> struct ValueTraits<Vector3> : PlainValueTraits<Vector3> {
     static FieldType type() { return {ValueKind::Vector3}; }
 };
-template <>
-struct ValueTraits<Color> : PlainValueTraits<Color> {
+template <> struct ValueTraits<Color> : PlainValueTraits<Color> {
     static FieldType type() { return {ValueKind::Color}; }
 };
-template <>
-struct ValueTraits<CallBinding> : PlainValueTraits<CallBinding> {
+template <> struct ValueTraits<CallBinding> : PlainValueTraits<CallBinding> {
     static FieldType type() { return {ValueKind::Call}; }
 };
 
-template <class E>
-struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+template <class E> struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static FieldType type() {
         FieldType t{ValueKind::Enum};
         t.enumInfo = &enumInfo<E>();
@@ -103,8 +89,7 @@ struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
-template <>
-struct ValueTraits<Ref<SceneObject>> {
+template <> struct ValueTraits<Ref<SceneObject>> {
     static FieldType type() {
         FieldType t{ValueKind::Object};
         t.refType = typeid(SceneObject);
@@ -120,8 +105,7 @@ struct ValueTraits<Ref<SceneObject>> {
     }
 };
 
-template <class T>
-struct ValueTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+template <class T> struct ValueTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static FieldType type() {
         FieldType t{ValueKind::Component};
         t.refType = typeid(T);
@@ -146,8 +130,7 @@ struct ValueTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
 };
 
-template <class T>
-struct ValueTraits<AssetRef<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+template <class T> struct ValueTraits<AssetRef<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
     static FieldType type() {
         FieldType t{ValueKind::Asset};
         t.refType = typeid(T);
@@ -172,8 +155,7 @@ struct ValueTraits<AssetRef<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
     }
 };
 
-template <class T>
-struct ValueTraits<std::vector<T>> {
+template <class T> struct ValueTraits<std::vector<T>> {
     static FieldType type() {
         FieldType t{ValueKind::Array};
         t.element = std::make_shared<const FieldType>(ValueTraits<T>::type());

@@ -10,7 +10,7 @@
 namespace canopy {
 
 class Material {
-  public:
+public:
     Material() = default;
     Material(Color color, AssetRef<Picture> mainPicture)
         : color_(color), mainPicture_(std::move(mainPicture)) {}
@@ -24,7 +24,7 @@ class Material {
     /// Grows with every change that alters the surface, so the renderer can cache.
     std::uint64_t revision() const { return revision_; }
 
-  private:
+private:
     Color color_;
     AssetRef<Picture> mainPicture_;
     std::uint64_t revision_ = 0;

@@ -11,7 +11,7 @@ namespace canopy {
 template <class T> class TypeBuilder;
 
 class ParticleEmitter : public Component {
-  public:
+public:
     static void describe(TypeBuilder<ParticleEmitter>& t);
 
     /// Adds `count` particles at once (negative counts add none), playing or not.
@@ -32,12 +32,12 @@ class ParticleEmitter : public Component {
     float startSize() const { return startSize_; }
     Color startColor() const { return startColor_; }
 
-  protected:
+protected:
     void onEnable() override;
     void onDisable() override;
     void onUpdate() override;
 
-  private:
+private:
     bool playOnAwake_ = true;
     /// Particles a second of game time while playing (0: bursts only).
     float rate_ = 0;

@@ -16,7 +16,7 @@ template <class T> class TypeBuilder;
 enum class PictureKind { Plain, Bark, Leaves, Stone, CrackedStone, Grass, Water, Sand, Wood };
 
 class Picture : public Asset {
-  public:
+public:
     static void describe(TypeBuilder<Picture>& t);
 
     /// A picture made in code.
@@ -31,7 +31,7 @@ class Picture : public Asset {
 
     void onLoaded() override;
 
-  private:
+private:
     PictureKind kind_ = PictureKind::Plain;
     Color color_;
     std::string file_;

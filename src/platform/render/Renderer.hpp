@@ -18,7 +18,7 @@ template <class T> class TypeBuilder;
 enum class RenderShape { Box, Sphere, Capsule, Cylinder, Cone, Plane, Mesh };
 
 class Renderer : public Component {
-  public:
+public:
     static void describe(TypeBuilder<Renderer>& t);
 
     RenderShape shape() const { return shape_; }
@@ -38,7 +38,7 @@ class Renderer : public Component {
         material().setMainPicture(std::move(picture));
     }
 
-  private:
+private:
     RenderShape shape_ = RenderShape::Box;
     Vector3 size_ = Vector3::one();
     std::string mesh_;

@@ -5,9 +5,13 @@
 
 namespace canopy {
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
-Runtime& Component::runtime() const { return object_->runtime(); }
+Runtime& Component::runtime() const {
+    return object_->runtime();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyRequested_ && object_->activeInHierarchy();
@@ -40,10 +44,16 @@ RoutineId Component::startRoutine(std::string_view name, Routine routine) {
     return runtime().startRoutine(*this, std::string(name), std::move(routine));
 }
 
-void Component::stopRoutine(std::string_view name) { runtime().routines().stopNamed(*this, name); }
+void Component::stopRoutine(std::string_view name) {
+    runtime().routines().stopNamed(*this, name);
+}
 
-void Component::stopRoutine(RoutineId id) { runtime().routines().stop(id); }
+void Component::stopRoutine(RoutineId id) {
+    runtime().routines().stop(id);
+}
 
-void Component::stopAllRoutines() { runtime().routines().stopAll(*this); }
+void Component::stopAllRoutines() {
+    runtime().routines().stopAll(*this);
+}
 
 } // namespace canopy

@@ -82,7 +82,7 @@ private:
     bool destroyRequested_ = false;
     bool destroyHookRan_ = false;
     bool objectActive_ = false; // Its object's hierarchy flag, kept here for the step passes.
-    bool freeing_ = false; // Set just before the runtime frees it.
+    bool freeing_ = false;      // Set just before the runtime frees it.
     std::uint8_t unusedSteps_ = 0;
 };
 

@@ -81,12 +81,12 @@ void Runtime::frame(double unscaledDelta) {
     runStarts();               // (3) pending creations ran when their objects did; starts
     physicsSteps();            // (4)
     runStarts();
-    perFrameSteps();           // (5)
-    dueRoutinesAndCalls();     // (6)
-    animation();               // (7)
-    afterFrameSteps();         // (8)
-    interfacePass();           // (9)
-    endOfFrame();              // (10)
+    perFrameSteps();       // (5)
+    dueRoutinesAndCalls(); // (6)
+    animation();           // (7)
+    afterFrameSteps();     // (8)
+    interfacePass();       // (9)
+    endOfFrame();          // (10)
 }
 
 void Runtime::beginFrame(double unscaledDelta) {
@@ -115,8 +115,7 @@ void Runtime::physicsSteps() {
     physicsAccumulator_ = std::max(0.0, physicsAccumulator_);
 }
 
-template <class Hook>
-void Runtime::step(StepList list, Hook hook) {
+template <class Hook> void Runtime::step(StepList list, Hook hook) {
     // Index loop over the size at entry: hooks may attach components, which wait for their
     // start anyway.
     std::vector<Component*>& components = stepLists_[list];
@@ -272,7 +271,9 @@ void Runtime::enableComponent(Component& c) {
     }
 }
 
-void Runtime::disableComponent(Component& c) { c.onDisable(); }
+void Runtime::disableComponent(Component& c) {
+    c.onDisable();
+}
 
 void Runtime::runStarts() {
     // Starts may create objects whose components queue their own starts; those run too.

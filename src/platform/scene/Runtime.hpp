@@ -63,21 +63,18 @@ public:
     AssetLibrary& assets() { return *assets_; }
     const RuntimeOptions& options() const { return options_; }
 
-    template <class S>
-    S& addService(std::unique_ptr<S> service) {
+    template <class S> S& addService(std::unique_ptr<S> service) {
         S& ref = *service;
         servicesByType_[typeid(S)] = service.get();
         services_.push_back(std::move(service));
         return ref;
     }
-    template <class S>
-    S* findService() const {
+    template <class S> S* findService() const {
         const auto it = servicesByType_.find(typeid(S));
         return it == servicesByType_.end() ? nullptr : static_cast<S*>(it->second);
     }
     /// The service of that type; a runtime set up without it is a programming error.
-    template <class S>
-    S& service() const {
+    template <class S> S& service() const {
         S* s = findService<S>();
         if (!s) {
             missingService(typeid(S).name());
@@ -106,8 +103,7 @@ public:
     SceneObject* find(std::string_view nameOrPath) const;
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
-    template <class T>
-    T* findComponent(bool includeInactive = false) const {
+    template <class T> T* findComponent(bool includeInactive = false) const {
         T* found = nullptr;
         visitObjects(includeInactive, [&](SceneObject& o) {
             if (!found) {
@@ -117,8 +113,7 @@ public:
         });
         return found;
     }
-    template <class T>
-    std::vector<T*> findComponents(bool includeInactive = false) const {
+    template <class T> std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> found;
         visitObjects(includeInactive, [&](SceneObject& o) {
             for (T* t : o.getComponents<T>()) {
@@ -129,8 +124,7 @@ public:
         return found;
     }
     /// Every object depth first in scene order, survivors last; stop by returning false.
-    template <class F>
-    void visitObjects(bool includeInactive, F&& visit) const {
+    template <class F> void visitObjects(bool includeInactive, F&& visit) const {
         for (const Scene* s : {active_.get(), survivors_.get()}) {
             if (!s) {
                 continue;
@@ -171,8 +165,7 @@ private:
 
     enum StepList { kFixedList, kFrameList, kLateList, kGuiList, kStepListCount };
 
-    template <class F>
-    static bool visitTree(SceneObject& o, bool includeInactive, F& visit) {
+    template <class F> static bool visitTree(SceneObject& o, bool includeInactive, F& visit) {
         if (!includeInactive && !o.activeInHierarchy()) {
             return true;
         }
@@ -201,8 +194,7 @@ private:
     void markFreeing(SceneObject& object);
     void runStarts();
     bool canStep(const Component& component) const;
-    template <class Hook>
-    void step(StepList list, Hook hook);
+    template <class Hook> void step(StepList list, Hook hook);
     void pruneStepLists();
 
     // Frame phases.

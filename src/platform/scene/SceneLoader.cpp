@@ -13,8 +13,7 @@ namespace canopy {
 namespace {
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
@@ -94,7 +93,8 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::loadAsync(std::string_view name
     op->name_ = build_[static_cast<std::size_t>(index)].name;
     op->buildIndex_ = index;
     op->hold_ = &hold_;
-    const std::filesystem::path file = assets_.resolve(build_[static_cast<std::size_t>(index)].file);
+    const std::filesystem::path file =
+        assets_.resolve(build_[static_cast<std::size_t>(index)].file);
     op->reading_ = std::async(std::launch::async,
                               [file, &assets = assets_] { return parseSceneFile(file, assets); });
     operations_.push_back(op);
@@ -112,7 +112,9 @@ void SceneLoader::endOfFrame() {
             }
         }
         operations_.clear();
-        switchTo(index, parseSceneFile(assets_.resolve(build_[static_cast<std::size_t>(index)].file), assets_));
+        switchTo(
+            index,
+            parseSceneFile(assets_.resolve(build_[static_cast<std::size_t>(index)].file), assets_));
         return;
     }
     if (operations_.empty() || (hold_.has_value())) {
@@ -120,9 +122,11 @@ void SceneLoader::endOfFrame() {
     }
     auto& op = operations_.front();
     ++op->frames_;
-    op->scheduled_ = std::min(SceneLoadOperation::kReadyProgress,
-                              SceneLoadOperation::kProgressPerFrame * static_cast<float>(op->frames_));
-    if (op->frames_ * SceneLoadOperation::kProgressPerFrame + 1e-4f < SceneLoadOperation::kReadyProgress ||
+    op->scheduled_ =
+        std::min(SceneLoadOperation::kReadyProgress,
+                 SceneLoadOperation::kProgressPerFrame * static_cast<float>(op->frames_));
+    if (op->frames_ * SceneLoadOperation::kProgressPerFrame + 1e-4f <
+            SceneLoadOperation::kReadyProgress ||
         !op->allow_) {
         return;
     }

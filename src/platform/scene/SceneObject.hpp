@@ -57,8 +57,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    template <class T>
-    T* getComponent() const {
+    template <class T> T* getComponent() const {
         for (const auto& c : components_) {
             if (!c->isDestroyRequested()) {
                 if (auto* t = dynamic_cast<T*>(c.get())) {
@@ -68,8 +67,7 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> getComponents() const {
+    template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyRequested()) {
@@ -79,8 +77,7 @@ public:
         return found;
     }
     /// This object first, then its descendants depth first; inactive ones only on request.
-    template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const {
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) {
             return nullptr;
         }
@@ -94,15 +91,13 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         collectInChildren<T>(found, includeInactive);
         return found;
     }
     /// This object first, then its parents up to the root.
-    template <class T>
-    T* getComponentInParent() const {
+    template <class T> T* getComponentInParent() const {
         for (const SceneObject* o = this; o; o = o->parent_) {
             if (auto* t = o->getComponent<T>()) {
                 return t;
@@ -112,8 +107,7 @@ public:
     }
 
     /// Adds a component at run time; its creation hook runs at once if the object is active.
-    template <class T, class... Args>
-    T& addComponent(Args&&... args) {
+    template <class T, class... Args> T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         attach(std::move(owned));
@@ -136,8 +130,7 @@ private:
     /// Runs the activation or deactivation hooks when the hierarchy flag changed from `was`.
     void hierarchyActivationChanged(bool was);
     std::unique_ptr<SceneObject> detachFromOwner();
-    template <class T>
-    void collectInChildren(std::vector<T*>& found, bool includeInactive) const {
+    template <class T> void collectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) {
             return;
         }

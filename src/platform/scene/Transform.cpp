@@ -10,7 +10,9 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-void Transform::changed() { owner_->runtime().notifyTransformChanged(*owner_); }
+void Transform::changed() {
+    owner_->runtime().notifyTransformChanged(*owner_);
+}
 
 void Transform::setLocalPosition(Vector3 p) {
     localPosition_ = p;

@@ -45,14 +45,14 @@ public:
     /// Moves by a world-space offset.
     void translate(Vector3 worldDelta) { setPosition(position() + worldDelta); }
     /// Rotates by Euler angles about the object's own axes.
-    void rotate(Vector3 localDegrees) { setLocalRotation(localRotation_ * Quaternion::euler(localDegrees)); }
+    void rotate(Vector3 localDegrees) {
+        setLocalRotation(localRotation_ * Quaternion::euler(localDegrees));
+    }
 
     Vector3 transformPoint(Vector3 local) const;
     Vector3 inverseTransformPoint(Vector3 world) const;
     Vector3 transformDirection(Vector3 local) const { return rotation() * local; }
-    Vector3 inverseTransformDirection(Vector3 world) const {
-        return rotation().inverse() * world;
-    }
+    Vector3 inverseTransformDirection(Vector3 world) const { return rotation().inverse() * world; }
 
 private:
     friend class SceneBuilder;

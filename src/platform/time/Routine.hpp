@@ -84,9 +84,13 @@ struct WaitAwaiter {
 inline detail::WaitAwaiter waitSeconds(double seconds) {
     return {{WaitKind::Seconds, seconds, {}}};
 }
-inline detail::WaitAwaiter nextFrame() { return {{WaitKind::NextFrame, 0, {}}}; }
+inline detail::WaitAwaiter nextFrame() {
+    return {{WaitKind::NextFrame, 0, {}}};
+}
 /// Resumes after this frame's interface pass, before destructions.
-inline detail::WaitAwaiter endOfFrame() { return {{WaitKind::EndOfFrame, 0, {}}}; }
+inline detail::WaitAwaiter endOfFrame() {
+    return {{WaitKind::EndOfFrame, 0, {}}};
+}
 /// Checked once a frame from the next frame on; resumes the first frame it holds.
 inline detail::WaitAwaiter waitUntil(std::function<bool()> condition) {
     return {{WaitKind::Until, 0, std::move(condition)}};

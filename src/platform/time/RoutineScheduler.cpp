@@ -16,8 +16,8 @@ bool ownerCanRun(const Ref<Component>& owner) {
 
 } // namespace
 
-RoutineId RoutineScheduler::adopt(Component& owner, std::string name, Routine routine,
-                                  double now, std::uint64_t frame) {
+RoutineId RoutineScheduler::adopt(Component& owner, std::string name, Routine routine, double now,
+                                  std::uint64_t frame) {
     if (routine.done()) {
         return 0;
     }
@@ -69,9 +69,9 @@ void RoutineScheduler::resumeEndOfFrame(double now, std::uint64_t frame) {
 void RoutineScheduler::resumeWhere(bool endOfFrame, double now, std::uint64_t frame) {
     std::vector<Entry*> due;
     for (const auto& e : entries_) {
-        const bool ready = endOfFrame ? (e->kind == WaitKind::EndOfFrame && !e->stopped &&
-                                         ownerCanRun(e->owner))
-                                      : isDue(*e, now, frame);
+        const bool ready =
+            endOfFrame ? (e->kind == WaitKind::EndOfFrame && !e->stopped && ownerCanRun(e->owner))
+                       : isDue(*e, now, frame);
         if (ready) {
             due.push_back(e.get());
         }
@@ -133,8 +133,8 @@ void RoutineScheduler::sweep() {
 }
 
 std::size_t RoutineScheduler::size() const {
-    return static_cast<std::size_t>(std::count_if(
-        entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; }));
 }
 
 bool RoutineScheduler::isRunning(RoutineId id) const {

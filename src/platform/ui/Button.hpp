@@ -10,7 +10,7 @@
 namespace canopy {
 
 class Button : public Widget {
-  public:
+public:
     static void describe(TypeBuilder<Button>& t);
 
     bool interactable() const { return interactable_; }
@@ -24,7 +24,7 @@ class Button : public Widget {
     /// Runs the bindings if clickable; returns whether it did.
     bool click();
 
-  private:
+private:
     bool interactable_ = true;
     std::vector<CallBinding> onClick_;
 };

@@ -8,7 +8,7 @@
 namespace canopy {
 
 class Image : public Widget {
-  public:
+public:
     static void describe(TypeBuilder<Image>& t);
 
     const Color& color() const { return color_; }
@@ -16,10 +16,10 @@ class Image : public Widget {
     float fillAmount() const;
     void setFillAmount(float fraction);
 
-  protected:
+protected:
     void onCreate() override { setFillAmount(fillAmount_); }
 
-  private:
+private:
     Color color_;
     float fillAmount_ = 1;
 };

@@ -32,7 +32,7 @@ struct GuiControl {
 };
 
 class ImmediateGui : public Service {
-  public:
+public:
     explicit ImmediateGui(Runtime& /*runtime*/) {}
 
     /// True in the pass that answers a press of this button.
@@ -60,7 +60,7 @@ class ImmediateGui : public Service {
     void beginInterfacePass() override;
     void endInterfacePass() override;
 
-  private:
+private:
     /// Takes the press aimed at a control of this label or rect, if one is armed.
     bool takePress(const Rect& rect, std::string_view label);
     std::optional<Vector2> takeClick(const Rect& rect);

@@ -20,7 +20,7 @@ class Button;
 class Toggle;
 
 class Interface : public Service {
-  public:
+public:
     explicit Interface(Runtime& runtime) : runtime_(runtime) {}
 
     /// A pointer click at a screen point (pixels from the top left), for the next frame.
@@ -43,7 +43,7 @@ class Interface : public Service {
     /// Phase 1 of the frame: delivers the queued clicks in the order they were queued.
     void beginFrame() override;
 
-  private:
+private:
     struct PendingClick {
         std::optional<Vector2> point;
         Ref<Component> target;

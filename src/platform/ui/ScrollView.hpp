@@ -7,16 +7,16 @@
 namespace canopy {
 
 class ScrollView : public Widget {
-  public:
+public:
     static void describe(TypeBuilder<ScrollView>& t);
 
     float horizontalNormalizedPosition() const;
     void setHorizontalNormalizedPosition(float position);
 
-  protected:
+protected:
     void onCreate() override { setHorizontalNormalizedPosition(horizontal_); }
 
-  private:
+private:
     float horizontal_ = 0;
 };
 

@@ -9,7 +9,7 @@
 namespace canopy {
 
 class Slider : public Widget {
-  public:
+public:
     static void describe(TypeBuilder<Slider>& t);
 
     float value() const { return constrain(value_); }
@@ -25,10 +25,10 @@ class Slider : public Widget {
     float normalizedValue() const;
     void setNormalizedValue(float fraction);
 
-  protected:
+protected:
     void onCreate() override { value_ = constrain(value_); }
 
-  private:
+private:
     float constrain(float value) const;
 
     float minValue_ = 0;

@@ -24,7 +24,7 @@ enum class TextAlignment {
 template <> const EnumInfo& enumInfo<TextAlignment>();
 
 class Text : public Widget {
-  public:
+public:
     static void describe(TypeBuilder<Text>& t);
 
     const std::string& text() const { return text_; }
@@ -36,7 +36,7 @@ class Text : public Widget {
     TextAlignment alignment() const { return alignment_; }
     void setAlignment(TextAlignment alignment) { alignment_ = alignment; }
 
-  private:
+private:
     std::string text_;
     int fontSize_ = 14;
     Color color_{0.2f, 0.2f, 0.2f, 1.0f};

@@ -10,7 +10,7 @@
 namespace canopy {
 
 class Toggle : public Widget {
-  public:
+public:
     static void describe(TypeBuilder<Toggle>& t);
 
     bool isOn() const { return isOn_; }
@@ -25,7 +25,7 @@ class Toggle : public Widget {
     /// Flips the state if clickable; returns whether it did.
     bool click();
 
-  private:
+private:
     bool isOn_ = false;
     bool interactable_ = true;
     std::vector<CallBinding> onValueChanged_;

@@ -11,7 +11,7 @@
 namespace canopy {
 
 class Widget : public Component {
-  public:
+public:
     static void describe(TypeBuilder<Widget>& t);
 
     const Rect& rect() const { return rect_; }
@@ -23,12 +23,12 @@ class Widget : public Component {
     bool raycastTarget() const { return raycastTarget_; }
     void setRaycastTarget(bool on) { raycastTarget_ = on; }
 
-  protected:
+protected:
     template <class T> static void describeWidget(TypeBuilder<T>& t) {
         t.field("rect", &Widget::rect_).field("raycastTarget", &Widget::raycastTarget_);
     }
 
-  private:
+private:
     Rect rect_;
     bool raycastTarget_ = true;
 };
