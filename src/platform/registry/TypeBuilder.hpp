@@ -36,6 +36,39 @@ public:
         return *this;
     }
 
+    /// Fields named after their members that must be set when the scene loads (for a list,
+    /// every element): a scene that leaves one empty is refused, naming Type.field.
+    template <auto... Members> TypeBuilder& requiredFields() {
+        (field(std::string(memberName<Members>()), Members), ...);
+        (markRequired(memberName<Members>()), ...);
+        return *this;
+    }
+
+    /// Component types that must sit on the same object: `needsComponents<Animator>()`.
+    template <class... Cs> TypeBuilder& needsComponents() {
+        (info_.requiredComponents.emplace_back(typeid(Cs)), ...);
+        return *this;
+    }
+
+    /// Component types that must sit on the object or one of its parents.
+    template <class... Cs> TypeBuilder& needsComponentsInParents() {
+        (info_.requiredParentComponents.emplace_back(typeid(Cs)), ...);
+        return *this;
+    }
+
+    /// The behaviour reads its object's first child.
+    TypeBuilder& needsFirstChild() {
+        info_.requiresFirstChild = true;
+        return *this;
+    }
+
+    /// A further load-time check of a built component: returns what is wrong, or "".
+    template <class Check> TypeBuilder& check(Check check) {
+        info_.checks.emplace_back(
+            [check](const Component& c) -> std::string { return check(static_cast<const T&>(c)); });
+        return *this;
+    }
+
     /// Class-wide variables named after themselves: `classFields<&C::COUNT>()`.
     template <auto... Variables> TypeBuilder& classFields() {
         (classField(std::string(memberName<Variables>()), Variables), ...);
@@ -110,6 +143,14 @@ public:
     }
 
 private:
+    void markRequired(std::string_view name) {
+        for (FieldInfo& f : info_.fields) {
+            if (f.name == name) {
+                f.required = true;
+            }
+        }
+    }
+
     void addField(FieldInfo f) {
         if (info_.field(f.name) != nullptr) {
             throw RegistryError(info_.name + " registers the field " + f.name + " twice");

@@ -39,6 +39,8 @@ struct FieldInfo {
     std::string name;
     FieldType type;
     bool classWide = false;
+    /// A reference that must be set (for a list, every element) when a scene or copy loads.
+    bool required = false;
     std::function<Value(const void* instance)> get;
     /// Returns false when the value does not fit the field's type.
     std::function<bool(void* instance, const Value& value)> set;
@@ -69,6 +71,17 @@ struct TypeInfo {
     std::function<void*(Asset&)> instanceOfAsset;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+
+    // What a component of this type needs around it; the loader refuses a scene, template or
+    // run-time copy that lacks it, so game code never meets a half-wired object in play.
+    /// Component types that must sit on the same object.
+    std::vector<std::type_index> requiredComponents;
+    /// Component types that must sit on the object or one of its parents.
+    std::vector<std::type_index> requiredParentComponents;
+    /// The behaviour reads its object's first child.
+    bool requiresFirstChild = false;
+    /// Further checks of a built component; each returns what is wrong, or "" when all holds.
+    std::vector<std::function<std::string(const Component&)>> checks;
 
     const FieldInfo* field(std::string_view fieldName) const;
     const OperationInfo* operation(std::string_view opName) const;

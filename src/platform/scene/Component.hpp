@@ -17,6 +17,7 @@ class Runtime;
 class Transform;
 class Collider;
 struct TypeInfo;
+template <class T> class TypeBuilder;
 
 class Component : public Trackable {
 public:

@@ -1,0 +1,20 @@
+#include "camera/PlayerInstanceManager.hpp"
+
+#include "platform/registry/TypeBuilder.hpp"
+
+namespace canopy {
+
+void PlayerInstanceManager::describe(TypeBuilder<PlayerInstanceManager>& t) {
+    using P = PlayerInstanceManager;
+    t.fields<&P::palyer>().classFields<&P::instance>();
+}
+
+void PlayerInstanceManager::onCreate() {
+    instance = Ref<PlayerInstanceManager>(this);
+}
+
+namespace {
+const TypeRegistration<PlayerInstanceManager> registration("PlayerInstanceManager");
+}
+
+} // namespace canopy

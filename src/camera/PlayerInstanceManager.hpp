@@ -1,0 +1,23 @@
+#pragma once
+// The one place where the player's character object is registered, so that the enemies, the
+// followers and the spawn markers find it without searching the scene.
+
+#include "platform/scene/Component.hpp"
+#include "platform/scene/Ref.hpp"
+
+namespace canopy {
+
+class PlayerInstanceManager : public Component {
+public:
+    static void describe(TypeBuilder<PlayerInstanceManager>& t);
+
+    /// The most recently created manager; empty until one is created.
+    static inline Ref<PlayerInstanceManager> instance;
+
+    Ref<SceneObject> palyer;
+
+protected:
+    void onCreate() override;
+};
+
+} // namespace canopy
