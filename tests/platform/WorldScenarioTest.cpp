@@ -2,7 +2,7 @@
 // templates, the errors that fail a line (exit 1) and the malformed lines refused before
 // anything runs (exit 2). The scenario files world_*.scn run the rest on real scenes.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/scene/Runtime.hpp"
 
 #include <gtest/gtest.h>

@@ -22,7 +22,7 @@
 //
 // None of them runs frames. `load FILE.json` is the core `load` command's file form.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/data/AssetLibrary.hpp"
 #include "platform/data/LoadError.hpp"
 #include "platform/data/Template.hpp"
