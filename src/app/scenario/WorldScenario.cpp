@@ -96,6 +96,23 @@ std::optional<Vector3> pointOf(ScenarioContext& ctx, const ScenarioToken& token,
     return o ? std::optional<Vector3>(o->transform().position()) : std::nullopt;
 }
 
+/// Why the loader refused the object just created or activated: a copy made at run time is
+/// checked when first activated, and one that fails writes its error and is destroyed.
+/// Empty when the object lives.
+std::string refusalOf(ScenarioContext& ctx, const SceneObject& object, std::size_t linesBefore) {
+    if (!object.isDestroyRequested()) {
+        return {};
+    }
+    std::string errors;
+    const auto& lines = ctx.runtime().log().lines();
+    for (std::size_t i = linesBefore; i < lines.size(); ++i) {
+        if (lines[i].level == LogLevel::Error) {
+            errors += (errors.empty() ? "" : "; ") + lines[i].text;
+        }
+    }
+    return errors.empty() ? std::string() : object.path() + " was refused: " + errors;
+}
+
 Quaternion yawRotation(double degrees) {
     return Quaternion::angleAxis(static_cast<float>(degrees), Vector3::up());
 }
@@ -149,8 +166,12 @@ StepResult spawn(ScenarioContext& ctx, Args args) {
     std::string problem;
     const SpawnArgs tail = readSpawnTail(args, problem);
     const Vector3 position = *ScenarioContext::readVector3(args[1]);
+    const std::size_t linesBefore = ctx.runtime().log().lines().size();
     SceneObject& copy =
         ctx.runtime().instantiate(*source, position, yawRotation(tail.yaw.value_or(0)));
+    if (std::string refusal = refusalOf(ctx, copy, linesBefore); !refusal.empty()) {
+        return StepResult::failed(refusal);
+    }
     if (tail.name) {
         copy.setName(*tail.name);
     }
@@ -192,7 +213,11 @@ StepResult setActive(ScenarioContext& ctx, Args args, bool active) {
     if (!o) {
         return *error;
     }
+    const std::size_t linesBefore = ctx.runtime().log().lines().size();
     o->setActive(active);
+    if (std::string refusal = refusalOf(ctx, *o, linesBefore); !refusal.empty()) {
+        return StepResult::failed(refusal);
+    }
     return StepResult::ok();
 }
 
