@@ -157,23 +157,22 @@ std::string validateSpawn(Args args) {
 }
 
 StepResult spawn(ScenarioContext& ctx, Args args) {
-    std::shared_ptr<Template> source;
-    try {
-        source = ctx.runtime().assets().loadTemplate(args[0].text);
-    } catch (const LoadError& e) {
-        return StepResult::failed(e.what());
-    }
     std::string problem;
     const SpawnArgs tail = readSpawnTail(args, problem);
     const Vector3 position = *ScenarioContext::readVector3(args[1]);
     const std::size_t linesBefore = ctx.runtime().log().lines().size();
-    SceneObject& copy =
-        ctx.runtime().instantiate(*source, position, yawRotation(tail.yaw.value_or(0)));
-    if (std::string refusal = refusalOf(ctx, copy, linesBefore); !refusal.empty()) {
+    SceneObject* copy = nullptr;
+    try {
+        const std::shared_ptr<Template> source = ctx.runtime().assets().loadTemplate(args[0].text);
+        copy = &ctx.runtime().instantiate(*source, position, yawRotation(tail.yaw.value_or(0)));
+    } catch (const LoadError& e) {
+        return StepResult::failed(e.what());
+    }
+    if (std::string refusal = refusalOf(ctx, *copy, linesBefore); !refusal.empty()) {
         return StepResult::failed(refusal);
     }
     if (tail.name) {
-        copy.setName(*tail.name);
+        copy->setName(*tail.name);
     }
     return StepResult::ok();
 }
