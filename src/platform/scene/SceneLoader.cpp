@@ -5,6 +5,8 @@
 #include "platform/log/Log.hpp"
 #include "platform/scene/Runtime.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 
@@ -139,10 +141,11 @@ void SceneLoader::endOfFrame() {
 
 void SceneLoader::switchTo(int buildIndex, SceneDocument document) {
     const BuildEntry& entry = build_[static_cast<std::size_t>(buildIndex)];
+    // A scene that fails while it is built leaves the current one, and its name, in place.
+    runtime_.switchScene(std::make_unique<Scene>(entry.name, buildIndex), document.roots);
     activeIndex_ = buildIndex;
     activeName_ = entry.name;
     ++switches_;
-    runtime_.switchScene(std::make_unique<Scene>(entry.name, buildIndex), document.roots);
 }
 
 } // namespace canopy
