@@ -99,6 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     FailedLines, WorldScenarioTest,
     testing::Values(
+        ScriptCase{"LoadFileMissingRequiredReference",
+                   "load " CANOPY_TEST_DATA_DIR "/scenes/needy.json\n", 1,
+                   "needy.json: Hungry:WorldTestNeedy.target"},
+        ScriptCase{"LoadBrokenFile", "load " CANOPY_TEST_DATA_DIR "/scenes/broken.json\n", 1,
+                   "scenes/broken.json"},
+        ScriptCase{"LoadMissingFile", "load nowhere/none.json\n", 1,
+                   "no scene file nowhere/none.json"},
         ScriptCase{"PlaceUnresolved", "place Nowhere 1,2,3\n", 1, "did not resolve"},
         ScriptCase{"SetlistOfAPlainField",
                    "spawn templates/world/crate.json 0,0,0\n"
