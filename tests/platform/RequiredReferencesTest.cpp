@@ -6,6 +6,7 @@
 #include "platform/data/LoadError.hpp"
 #include "platform/data/SceneDocument.hpp"
 #include "platform/data/Template.hpp"
+#include "platform/registry/TypeRegistry.hpp"
 #include "platform/scene/Scene.hpp"
 #include "support/TestRuntime.hpp"
 
@@ -29,6 +30,13 @@ public:
     static void describe(TypeBuilder<RequiredDerived>& t) { t.fields<&RequiredBase::size>(); }
 };
 const TypeRegistration<RequiredDerived> derivedType("RequiredRefsDerived");
+
+/// Registers nothing of its base, so it names it.
+class RequiredDeclared : public RequiredBase {
+public:
+    static void describe(TypeBuilder<RequiredDeclared>& t) { t.derivesFrom<RequiredBase>(); }
+};
+const TypeRegistration<RequiredDeclared> declaredType("RequiredRefsDeclared");
 
 class Needy : public Component {
 public:
@@ -105,6 +113,19 @@ std::string scene(const std::string& objects) {
     return R"({"objects": [)" + objects + "]}";
 }
 
+TEST(RequiredReferences, SubtypesAreKnownFromTheRegistryWithoutAnInstance) {
+    const TypeRegistry& registry = TypeRegistry::global();
+    const auto derives = [&](const char* type, const char* base) {
+        return registry.derivesFrom(*registry.find(type), *registry.find(base));
+    };
+    EXPECT_TRUE(derives("BoxCollider", "Collider"));
+    EXPECT_TRUE(derives("Text", "Widget"));
+    EXPECT_TRUE(derives("RequiredRefsDerived", "RequiredRefsBase"));
+    EXPECT_TRUE(derives("RequiredRefsDeclared", "RequiredRefsBase"));
+    EXPECT_FALSE(derives("Collider", "BoxCollider"));
+    EXPECT_FALSE(derives("Text", "Collider"));
+}
+
 TEST(RequiredReferences, EachFaultNamesTheFileTheObjectAndWhatIsMissing) {
     struct Case {
         std::string json;
@@ -127,6 +148,9 @@ TEST(RequiredReferences, EachFaultNamesTheFileTheObjectAndWhatIsMissing) {
          {"A/B:RequiredRefsNeedsBeside", "needs a RequiredRefsBase on its object"}},
         {scene(R"({"name": "A", "components": [{"type": "RequiredRefsNeedsBeside"},
                  {"type": "RequiredRefsDerived"}]})"),
+         {}},
+        {scene(R"({"name": "A", "components": [{"type": "RequiredRefsNeedsBeside"},
+                 {"type": "RequiredRefsDeclared"}]})"),
          {}},
         {scene(R"({"name": "A", "components": [{"type": "RequiredRefsDerived"}],
                  "children": [{"name": "B", "children": [{"name": "C",
