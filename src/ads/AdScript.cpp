@@ -14,66 +14,28 @@ template <> const EnumInfo& enumInfo<ShowResult>() {
 }
 
 void AdScript::describe(TypeBuilder<AdScript>& t) {
-    t.field("primaryAndroidAapID", &AdScript::primaryAndroidAapID)
-        .field("primaryAndroidBannerID", &AdScript::primaryAndroidBannerID)
-        .field("primaryAndroidIntertestialID", &AdScript::primaryAndroidIntertestialID)
-        .field("primaryAndroidRewadedAdId", &AdScript::primaryAndroidRewadedAdId)
-        .field("primaryIOSAapID", &AdScript::primaryIOSAapID)
-        .field("primaryIOSBannerID", &AdScript::primaryIOSBannerID)
-        .field("primaryIOSIntertestialID", &AdScript::primaryIOSIntertestialID)
-        .field("primaryIOSRewadedAdId", &AdScript::primaryIOSRewadedAdId)
-        .field("isLoaded", &AdScript::isLoaded)
-        .field("didClose", &AdScript::didClose)
-        .classField("instance", &AdScript::instance)
-        .operation("showMainMenuAdd", &AdScript::showMainMenuAdd)
-        .operation("showSelectionAdd", &AdScript::showSelectionAdd)
-        .operation("showFinalAdd", &AdScript::showFinalAdd)
-        .operation("showSuccessAdd", &AdScript::showSuccessAdd)
-        .operation("showFailAdd", &AdScript::showFailAdd)
-        .operation("showPauseAdd", &AdScript::showPauseAdd)
-        .operation("showMidScene1Add", &AdScript::showMidScene1Add)
-        .operation("showMidScene2Add", &AdScript::showMidScene2Add)
-        .operation("showStoreSceneAdd", &AdScript::showStoreSceneAdd)
-        .operation("showGameplayAdd", &AdScript::showGameplayAdd)
-        .operation("BannerTopCenter", &AdScript::BannerTopCenter)
-        .operation("BannerTopLeft", &AdScript::BannerTopLeft)
-        .operation("BannerTopRight", &AdScript::BannerTopRight)
-        .operation("BannerBottomCenter", &AdScript::BannerBottomCenter)
-        .operation("BannerBottomLeft", &AdScript::BannerBottomLeft)
-        .operation("BannerBottomRight", &AdScript::BannerBottomRight)
-        .operation("Hidebanner", &AdScript::Hidebanner)
-        .operation("PrimaryINIT", &AdScript::PrimaryINIT)
-        .operation("RequestInterstitial", &AdScript::RequestInterstitial)
-        .operation("RequestRewardedVideo", &AdScript::RequestRewardedVideo)
-        .operation("LoadInterstitialSecond", &AdScript::LoadInterstitialSecond)
-        .operation("InterstitialEvents", &AdScript::InterstitialEvents)
-        .operation("BannerEvents", &AdScript::BannerEvents)
-        .operation("RewardedVideoEvents", &AdScript::RewardedVideoEvents)
-        .operation("ShowIntertitialPrimary", &AdScript::ShowIntertitialPrimary)
-        .operation("ShowInterstitialSecond", &AdScript::ShowInterstitialSecond)
-        .operation("ShowIntertitalVideo", &AdScript::ShowIntertitalVideo)
-        .operation("ShowRewadedAd", &AdScript::ShowRewadedAd)
-        .operation("IsRewardedAdAvailable", &AdScript::IsRewardedAdAvailable)
-        .operation("HandleShowResult", &AdScript::HandleShowResult)
-        .operation("HandleOnAdLoaded", &AdScript::HandleOnAdLoaded)
-        .operation("HandleOnAdFailedToLoad", &AdScript::HandleOnAdFailedToLoad)
-        .operation("HandleOnAdOpened", &AdScript::HandleOnAdOpened)
-        .operation("HandleOnAdClosed", &AdScript::HandleOnAdClosed)
-        .operation("HandleOnAdLeavingApplication", &AdScript::HandleOnAdLeavingApplication)
-        .operation("HandleOnAdLoadedBanner", &AdScript::HandleOnAdLoadedBanner)
-        .operation("HandleOnAdFailedToLoadBanner", &AdScript::HandleOnAdFailedToLoadBanner)
-        .operation("HandleOnAdOpenedBanner", &AdScript::HandleOnAdOpenedBanner)
-        .operation("HandleOnAdClosedBanner", &AdScript::HandleOnAdClosedBanner)
-        .operation("HandleOnAdLeftApplicationBanner", &AdScript::HandleOnAdLeftApplicationBanner)
-        .operation("HandleRewardBasedVideoLoaded", &AdScript::HandleRewardBasedVideoLoaded)
-        .operation("HandleRewardBasedVideoFailedToLoad",
-                   &AdScript::HandleRewardBasedVideoFailedToLoad)
-        .operation("HandleRewardBasedVideoOpened", &AdScript::HandleRewardBasedVideoOpened)
-        .operation("HandleRewardBasedVideoStarted", &AdScript::HandleRewardBasedVideoStarted)
-        .operation("HandleRewardBasedVideoRewarded", &AdScript::HandleRewardBasedVideoRewarded)
-        .operation("HandleRewardBasedVideoClosed", &AdScript::HandleRewardBasedVideoClosed)
-        .operation("HandleRewardBasedVideoLeftApplication",
-                   &AdScript::HandleRewardBasedVideoLeftApplication);
+    using A = AdScript;
+    t.fields<&A::primaryAndroidAapID, &A::primaryAndroidBannerID, &A::primaryAndroidIntertestialID,
+             &A::primaryAndroidRewadedAdId, &A::primaryIOSAapID, &A::primaryIOSBannerID,
+             &A::primaryIOSIntertestialID, &A::primaryIOSRewadedAdId, &A::isLoaded, &A::didClose>()
+        .classFields<&A::instance>()
+        .operations<&A::showMainMenuAdd, &A::showSelectionAdd, &A::showFinalAdd, &A::showSuccessAdd,
+                    &A::showFailAdd, &A::showPauseAdd, &A::showMidScene1Add, &A::showMidScene2Add,
+                    &A::showStoreSceneAdd, &A::showGameplayAdd, &A::BannerTopCenter,
+                    &A::BannerTopLeft, &A::BannerTopRight, &A::BannerBottomCenter,
+                    &A::BannerBottomLeft, &A::BannerBottomRight, &A::Hidebanner, &A::PrimaryINIT,
+                    &A::RequestInterstitial, &A::RequestRewardedVideo, &A::LoadInterstitialSecond,
+                    &A::InterstitialEvents, &A::BannerEvents, &A::RewardedVideoEvents,
+                    &A::ShowIntertitialPrimary, &A::ShowInterstitialSecond, &A::ShowIntertitalVideo,
+                    &A::ShowRewadedAd, &A::IsRewardedAdAvailable, &A::HandleShowResult,
+                    &A::HandleOnAdLoaded, &A::HandleOnAdFailedToLoad, &A::HandleOnAdOpened,
+                    &A::HandleOnAdClosed, &A::HandleOnAdLeavingApplication,
+                    &A::HandleOnAdLoadedBanner, &A::HandleOnAdFailedToLoadBanner,
+                    &A::HandleOnAdOpenedBanner, &A::HandleOnAdClosedBanner,
+                    &A::HandleOnAdLeftApplicationBanner, &A::HandleRewardBasedVideoLoaded,
+                    &A::HandleRewardBasedVideoFailedToLoad, &A::HandleRewardBasedVideoOpened,
+                    &A::HandleRewardBasedVideoStarted, &A::HandleRewardBasedVideoRewarded,
+                    &A::HandleRewardBasedVideoClosed, &A::HandleRewardBasedVideoLeftApplication>();
 }
 
 AdNetworks& AdScript::networks() const {

@@ -9,13 +9,9 @@
 namespace canopy {
 
 void LoadingManager::describe(TypeBuilder<LoadingManager>& t) {
-    t.field("LevelName", &LoadingManager::LevelName)
-        .field("loadingSlider", &LoadingManager::loadingSlider)
-        .field("loadingText", &LoadingManager::loadingText)
-        .field("Music", &LoadingManager::Music)
-        .operation("startLoading", &LoadingManager::startLoading)
-        .operation("AlmostReady", &LoadingManager::AlmostReady)
-        .operation("ActivateScene", &LoadingManager::ActivateScene);
+    using L = LoadingManager;
+    t.fields<&L::LevelName, &L::loadingSlider, &L::loadingText, &L::Music>()
+        .operations<&L::startLoading, &L::AlmostReady, &L::ActivateScene>();
 }
 
 void LoadingManager::onCreate() {
