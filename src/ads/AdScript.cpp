@@ -38,6 +38,24 @@ void AdScript::describe(TypeBuilder<AdScript>& t) {
                     &A::HandleRewardBasedVideoClosed, &A::HandleRewardBasedVideoLeftApplication>();
 }
 
+namespace {
+
+// The networks outlive scenes, so a callback holds the orchestrator weakly and does nothing
+// once it is gone. A handler that takes no arguments ignores the event's (the reward).
+template <class... Params> auto forwardTo(AdScript& script, void (AdScript::*handler)(Params...)) {
+    return [self = Ref<AdScript>(&script), handler]([[maybe_unused]] const auto&... args) {
+        if (AdScript* s = self.get()) {
+            if constexpr (sizeof...(Params) == 0) {
+                (s->*handler)();
+            } else {
+                (s->*handler)(args...);
+            }
+        }
+    };
+}
+
+} // namespace
+
 AdNetworks& AdScript::networks() const {
     return runtime().service<AdNetworks>();
 }
@@ -194,53 +212,21 @@ void AdScript::LoadInterstitialSecond() {
 }
 
 void AdScript::InterstitialEvents() {
-    Ref<AdScript> self(this);
     auto& events = interstitial->events;
-    events.loaded.add([self] {
-        if (auto* s = self.get())
-            s->HandleOnAdLoaded();
-    });
-    events.failedToLoad.add([self](const std::string& m) {
-        if (auto* s = self.get())
-            s->HandleOnAdFailedToLoad(m);
-    });
-    events.opening.add([self] {
-        if (auto* s = self.get())
-            s->HandleOnAdOpened();
-    });
-    events.closed.add([self] {
-        if (auto* s = self.get())
-            s->HandleOnAdClosed();
-    });
-    events.leavingApplication.add([self] {
-        if (auto* s = self.get())
-            s->HandleOnAdLeavingApplication();
-    });
+    events.loaded.add(forwardTo(*this, &AdScript::HandleOnAdLoaded));
+    events.failedToLoad.add(forwardTo(*this, &AdScript::HandleOnAdFailedToLoad));
+    events.opening.add(forwardTo(*this, &AdScript::HandleOnAdOpened));
+    events.closed.add(forwardTo(*this, &AdScript::HandleOnAdClosed));
+    events.leavingApplication.add(forwardTo(*this, &AdScript::HandleOnAdLeavingApplication));
 }
 
 void AdScript::BannerEvents() {
-    Ref<AdScript> self(this);
     auto& events = bannerView->events;
-    events.loaded.add([self] {
-        if (auto* s = self.get())
-            s->HandleOnAdLoadedBanner();
-    });
-    events.failedToLoad.add([self](const std::string& m) {
-        if (auto* s = self.get())
-            s->HandleOnAdFailedToLoadBanner(m);
-    });
-    events.opening.add([self] {
-        if (auto* s = self.get())
-            s->HandleOnAdOpenedBanner();
-    });
-    events.closed.add([self] {
-        if (auto* s = self.get())
-            s->HandleOnAdClosedBanner();
-    });
-    events.leavingApplication.add([self] {
-        if (auto* s = self.get())
-            s->HandleOnAdLeftApplicationBanner();
-    });
+    events.loaded.add(forwardTo(*this, &AdScript::HandleOnAdLoadedBanner));
+    events.failedToLoad.add(forwardTo(*this, &AdScript::HandleOnAdFailedToLoadBanner));
+    events.opening.add(forwardTo(*this, &AdScript::HandleOnAdOpenedBanner));
+    events.closed.add(forwardTo(*this, &AdScript::HandleOnAdClosedBanner));
+    events.leavingApplication.add(forwardTo(*this, &AdScript::HandleOnAdLeftApplicationBanner));
 }
 
 void AdScript::RewardedVideoEvents() {
@@ -250,36 +236,15 @@ void AdScript::RewardedVideoEvents() {
         return;
     }
     subscribedRewardedVideo_ = rewardBasedVideo;
-    Ref<AdScript> self(this);
     RewardedVideo& video = *rewardBasedVideo;
-    video.loaded.add([self] {
-        if (auto* s = self.get())
-            s->HandleRewardBasedVideoLoaded();
-    });
-    video.failedToLoad.add([self](const std::string& m) {
-        if (auto* s = self.get())
-            s->HandleRewardBasedVideoFailedToLoad(m);
-    });
-    video.opening.add([self] {
-        if (auto* s = self.get())
-            s->HandleRewardBasedVideoOpened();
-    });
-    video.started.add([self] {
-        if (auto* s = self.get())
-            s->HandleRewardBasedVideoStarted();
-    });
-    video.rewarded.add([self](const AdReward&) {
-        if (auto* s = self.get())
-            s->HandleRewardBasedVideoRewarded();
-    });
-    video.closed.add([self] {
-        if (auto* s = self.get())
-            s->HandleRewardBasedVideoClosed();
-    });
-    video.leavingApplication.add([self] {
-        if (auto* s = self.get())
-            s->HandleRewardBasedVideoLeftApplication();
-    });
+    video.loaded.add(forwardTo(*this, &AdScript::HandleRewardBasedVideoLoaded));
+    video.failedToLoad.add(forwardTo(*this, &AdScript::HandleRewardBasedVideoFailedToLoad));
+    video.opening.add(forwardTo(*this, &AdScript::HandleRewardBasedVideoOpened));
+    video.started.add(forwardTo(*this, &AdScript::HandleRewardBasedVideoStarted));
+    video.rewarded.add(forwardTo(*this, &AdScript::HandleRewardBasedVideoRewarded));
+    video.closed.add(forwardTo(*this, &AdScript::HandleRewardBasedVideoClosed));
+    video.leavingApplication.add(
+        forwardTo(*this, &AdScript::HandleRewardBasedVideoLeftApplication));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -351,11 +316,7 @@ void AdScript::showOn(Network network) {
         ads.cached().showInterstitial(CachedAdNetwork::kHomeScreen);
         break;
     case Network::Video: {
-        Ref<AdScript> self(this);
-        ads.video().show([self](ShowResult result) {
-            if (auto* s = self.get())
-                s->HandleShowResult(result);
-        });
+        ads.video().show(forwardTo(*this, &AdScript::HandleShowResult));
         break;
     }
     case Network::Third:
@@ -364,7 +325,7 @@ void AdScript::showOn(Network network) {
     }
 }
 
-template <std::size_t N> bool AdScript::showFirstReady(const Network (&order)[N]) {
+bool AdScript::showFirstReady(std::initializer_list<Network> order) {
     for (Network n : order) {
         if (isReady(n)) {
             showOn(n);
@@ -375,13 +336,9 @@ template <std::size_t N> bool AdScript::showFirstReady(const Network (&order)[N]
 }
 
 void AdScript::placement(std::initializer_list<Network> order) {
-    for (Network n : order) {
-        if (isReady(n)) {
-            showOn(n);
-            return;
-        }
+    if (!showFirstReady(order)) {
+        refill();
     }
-    refill();
 }
 
 void AdScript::refill() {
@@ -429,9 +386,8 @@ void AdScript::showMidScene2Add() {
 }
 
 void AdScript::showFinalAdd() {
-    const Network order[] = {Network::Cached, Network::Video, Network::Second, Network::Third,
-                             Network::Primary};
-    if (showFirstReady(order)) {
+    if (showFirstReady(
+            {Network::Cached, Network::Video, Network::Second, Network::Third, Network::Primary})) {
         return;
     }
     // The cached network is asked once more before anything is refilled.
@@ -443,9 +399,7 @@ void AdScript::showFinalAdd() {
 }
 
 void AdScript::showSuccessAdd() {
-    const Network firstStage[] = {Network::Primary, Network::Video, Network::Second,
-                                  Network::Third};
-    showFirstReady(firstStage);
+    showFirstReady({Network::Primary, Network::Video, Network::Second, Network::Third});
     // Whatever the first stage showed, the cached network follows or everything refills.
     if (isReady(Network::Cached)) {
         showOn(Network::Cached);

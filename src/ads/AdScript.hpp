@@ -8,6 +8,7 @@
 #include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -110,7 +111,7 @@ private:
     bool isReady(Network network);
     void showOn(Network network);
     /// Shows on the first ready network of `order`; false when none was ready.
-    template <std::size_t N> bool showFirstReady(const Network (&order)[N]);
+    bool showFirstReady(std::initializer_list<Network> order);
     void placement(std::initializer_list<Network> order);
     void refill();
     void makeBanner(BannerPosition position);
