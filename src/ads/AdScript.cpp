@@ -13,11 +13,41 @@ template <> const EnumInfo& enumInfo<ShowResult>() {
     return info;
 }
 
+namespace {
+
+// What scenarios read of the ad objects the orchestrator holds: "none" before it has one.
+std::string loadState(bool loaded) {
+    return loaded ? "loaded" : "not loaded";
+}
+std::string bannerState(const std::shared_ptr<PrimaryBanner>& banner) {
+    constexpr const char* kPositions[] = {"TopCenter",    "TopLeft",    "TopRight",
+                                          "BottomCenter", "BottomLeft", "BottomRight"};
+    return banner ? kPositions[static_cast<int>(banner->position())] : "none";
+}
+std::string interstitialState(const std::shared_ptr<PrimaryInterstitial>& ad) {
+    return ad ? loadState(ad->isLoaded()) : "none";
+}
+std::string rewardedState(const std::shared_ptr<RewardedVideo>& video) {
+    return video ? loadState(video->isLoaded()) : "none";
+}
+std::string secondState(const std::shared_ptr<SecondInterstitial>& ad) {
+    if (!ad) {
+        return "none";
+    }
+    return ad->isDisposed() ? "disposed" : loadState(ad->isLoaded());
+}
+
+} // namespace
+
 void AdScript::describe(TypeBuilder<AdScript>& t) {
     using A = AdScript;
     t.fields<&A::primaryAndroidAapID, &A::primaryAndroidBannerID, &A::primaryAndroidIntertestialID,
              &A::primaryAndroidRewadedAdId, &A::primaryIOSAapID, &A::primaryIOSBannerID,
              &A::primaryIOSIntertestialID, &A::primaryIOSRewadedAdId, &A::isLoaded, &A::didClose>()
+        .readOnlyField<&A::bannerView>(bannerState)
+        .readOnlyField<&A::interstitial>(interstitialState)
+        .readOnlyField<&A::rewardBasedVideo>(rewardedState)
+        .readOnlyField<&A::interstitialAdSecond>(secondState)
         .classFields<&A::instance>()
         .operations<&A::showMainMenuAdd, &A::showSelectionAdd, &A::showFinalAdd, &A::showSuccessAdd,
                     &A::showFailAdd, &A::showPauseAdd, &A::showMidScene1Add, &A::showMidScene2Add,

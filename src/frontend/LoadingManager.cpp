@@ -8,9 +8,22 @@
 
 namespace canopy {
 
+namespace {
+
+// What scenarios read of the background load: "none" before loading starts.
+std::string loadState(const std::shared_ptr<SceneLoadOperation>& load) {
+    if (!load) {
+        return "none";
+    }
+    return load->isDone() ? "done" : "loading";
+}
+
+} // namespace
+
 void LoadingManager::describe(TypeBuilder<LoadingManager>& t) {
     using L = LoadingManager;
     t.fields<&L::LevelName, &L::loadingSlider, &L::loadingText, &L::Music>()
+        .readOnlyField<&L::asyncOper>(loadState)
         .operations<&L::startLoading, &L::AlmostReady, &L::ActivateScene>();
 }
 

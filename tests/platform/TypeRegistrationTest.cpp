@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace canopy::test {
@@ -16,6 +17,7 @@ class Probe : public Component {
 public:
     int count = 0;
     int other = 0;
+    std::shared_ptr<int> pending;
     static inline int total = 0;
     void open() {}
     int size() const { return count; }
@@ -92,6 +94,25 @@ TEST(TypeRegistration, ASecondFieldOrOperationOfTheSameNameIsRefusedNamingTheTyp
             EXPECT_EQ(e.what(), c.message);
         }
     }
+}
+
+TEST(TypeRegistration, AReadOnlyFieldReadsThroughItsReaderAndRefusesWrites) {
+    TypeInfo info;
+    info.name = "Probe";
+    TypeBuilder<Probe> t(info);
+    t.readOnlyField<&Probe::pending>(
+        [](const std::shared_ptr<int>& p) { return p ? std::to_string(*p) : "none"; });
+    const FieldInfo* f = info.field("pending");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->readOnly);
+    EXPECT_EQ(f->type.kind, ValueKind::String);
+
+    Probe probe;
+    EXPECT_EQ(f->get(&probe).as<std::string>(), "none");
+    probe.pending = std::make_shared<int>(7);
+    EXPECT_EQ(f->get(&probe).as<std::string>(), "7");
+    EXPECT_FALSE(f->set(&probe, Value("8")));
+    EXPECT_EQ(*probe.pending, 7);
 }
 
 TEST(TypeRegistration, AFieldAndAnOperationMayShareAName) {
