@@ -49,7 +49,10 @@ Routine LoadingManager::loadingRoutine() {
     }
     asyncOper->setAllowSceneActivation(false);
     std::shared_ptr<SceneLoadOperation> operation = asyncOper;
-    co_await waitUntil([operation] { return operation->isDone(); });
+    // Named, not a temporary of the co_await: GCC 12 destroys such a temporary twice, which
+    // here released the operation once too often.
+    auto loadEnds = waitUntil([operation] { return operation->isDone(); });
+    co_await loadEnds;
 }
 
 void LoadingManager::onUpdate() {
