@@ -14,68 +14,78 @@ template <> const EnumInfo& enumInfo<ShowResult>() {
     return info;
 }
 
-void AdScript::describe(TypeBuilder<AdScript>& t) {
-    t.field("primaryAndroidAapID", &AdScript::primaryAndroidAapID)
-        .field("primaryAndroidBannerID", &AdScript::primaryAndroidBannerID)
-        .field("primaryAndroidIntertestialID", &AdScript::primaryAndroidIntertestialID)
-        .field("primaryAndroidRewadedAdId", &AdScript::primaryAndroidRewadedAdId)
-        .field("primaryIOSAapID", &AdScript::primaryIOSAapID)
-        .field("primaryIOSBannerID", &AdScript::primaryIOSBannerID)
-        .field("primaryIOSIntertestialID", &AdScript::primaryIOSIntertestialID)
-        .field("primaryIOSRewadedAdId", &AdScript::primaryIOSRewadedAdId)
-        .field("isLoaded", &AdScript::isLoaded)
-        .field("didClose", &AdScript::didClose)
-        .classField("instance", &AdScript::instance)
-        .operation("showMainMenuAdd", &AdScript::showMainMenuAdd)
-        .operation("showSelectionAdd", &AdScript::showSelectionAdd)
-        .operation("showFinalAdd", &AdScript::showFinalAdd)
-        .operation("showSuccessAdd", &AdScript::showSuccessAdd)
-        .operation("showFailAdd", &AdScript::showFailAdd)
-        .operation("showPauseAdd", &AdScript::showPauseAdd)
-        .operation("showMidScene1Add", &AdScript::showMidScene1Add)
-        .operation("showMidScene2Add", &AdScript::showMidScene2Add)
-        .operation("showStoreSceneAdd", &AdScript::showStoreSceneAdd)
-        .operation("showGameplayAdd", &AdScript::showGameplayAdd)
-        .operation("BannerTopCenter", &AdScript::BannerTopCenter)
-        .operation("BannerTopLeft", &AdScript::BannerTopLeft)
-        .operation("BannerTopRight", &AdScript::BannerTopRight)
-        .operation("BannerBottomCenter", &AdScript::BannerBottomCenter)
-        .operation("BannerBottomLeft", &AdScript::BannerBottomLeft)
-        .operation("BannerBottomRight", &AdScript::BannerBottomRight)
-        .operation("Hidebanner", &AdScript::Hidebanner)
-        .operation("PrimaryINIT", &AdScript::PrimaryINIT)
-        .operation("RequestInterstitial", &AdScript::RequestInterstitial)
-        .operation("RequestRewardedVideo", &AdScript::RequestRewardedVideo)
-        .operation("LoadInterstitialSecond", &AdScript::LoadInterstitialSecond)
-        .operation("InterstitialEvents", &AdScript::InterstitialEvents)
-        .operation("BannerEvents", &AdScript::BannerEvents)
-        .operation("RewardedVideoEvents", &AdScript::RewardedVideoEvents)
-        .operation("ShowIntertitialPrimary", &AdScript::ShowIntertitialPrimary)
-        .operation("ShowInterstitialSecond", &AdScript::ShowInterstitialSecond)
-        .operation("ShowIntertitalVideo", &AdScript::ShowIntertitalVideo)
-        .operation("ShowRewadedAd", &AdScript::ShowRewadedAd)
-        .operation("IsRewardedAdAvailable", &AdScript::IsRewardedAdAvailable)
-        .operation("HandleShowResult", &AdScript::HandleShowResult)
-        .operation("HandleOnAdLoaded", &AdScript::HandleOnAdLoaded)
-        .operation("HandleOnAdFailedToLoad", &AdScript::HandleOnAdFailedToLoad)
-        .operation("HandleOnAdOpened", &AdScript::HandleOnAdOpened)
-        .operation("HandleOnAdClosed", &AdScript::HandleOnAdClosed)
-        .operation("HandleOnAdLeavingApplication", &AdScript::HandleOnAdLeavingApplication)
-        .operation("HandleOnAdLoadedBanner", &AdScript::HandleOnAdLoadedBanner)
-        .operation("HandleOnAdFailedToLoadBanner", &AdScript::HandleOnAdFailedToLoadBanner)
-        .operation("HandleOnAdOpenedBanner", &AdScript::HandleOnAdOpenedBanner)
-        .operation("HandleOnAdClosedBanner", &AdScript::HandleOnAdClosedBanner)
-        .operation("HandleOnAdLeftApplicationBanner", &AdScript::HandleOnAdLeftApplicationBanner)
-        .operation("HandleRewardBasedVideoLoaded", &AdScript::HandleRewardBasedVideoLoaded)
-        .operation("HandleRewardBasedVideoFailedToLoad",
-                   &AdScript::HandleRewardBasedVideoFailedToLoad)
-        .operation("HandleRewardBasedVideoOpened", &AdScript::HandleRewardBasedVideoOpened)
-        .operation("HandleRewardBasedVideoStarted", &AdScript::HandleRewardBasedVideoStarted)
-        .operation("HandleRewardBasedVideoRewarded", &AdScript::HandleRewardBasedVideoRewarded)
-        .operation("HandleRewardBasedVideoClosed", &AdScript::HandleRewardBasedVideoClosed)
-        .operation("HandleRewardBasedVideoLeftApplication",
-                   &AdScript::HandleRewardBasedVideoLeftApplication);
+namespace {
+
+// What scenarios read of the ad objects the orchestrator holds: "none" before it has one.
+std::string loadState(bool loaded) {
+    return loaded ? "loaded" : "not loaded";
 }
+std::string bannerState(const std::shared_ptr<PrimaryBanner>& banner) {
+    constexpr const char* kPositions[] = {"TopCenter",    "TopLeft",    "TopRight",
+                                          "BottomCenter", "BottomLeft", "BottomRight"};
+    return banner ? kPositions[static_cast<int>(banner->position())] : "none";
+}
+std::string interstitialState(const std::shared_ptr<PrimaryInterstitial>& ad) {
+    return ad ? loadState(ad->isLoaded()) : "none";
+}
+std::string rewardedState(const std::shared_ptr<RewardedVideo>& video) {
+    return video ? loadState(video->isLoaded()) : "none";
+}
+std::string secondState(const std::shared_ptr<SecondInterstitial>& ad) {
+    if (!ad) {
+        return "none";
+    }
+    return ad->isDisposed() ? "disposed" : loadState(ad->isLoaded());
+}
+
+} // namespace
+
+void AdScript::describe(TypeBuilder<AdScript>& t) {
+    using A = AdScript;
+    t.fields<&A::primaryAndroidAapID, &A::primaryAndroidBannerID, &A::primaryAndroidIntertestialID,
+             &A::primaryAndroidRewadedAdId, &A::primaryIOSAapID, &A::primaryIOSBannerID,
+             &A::primaryIOSIntertestialID, &A::primaryIOSRewadedAdId, &A::isLoaded, &A::didClose>()
+        .readOnlyField<&A::bannerView>(bannerState)
+        .readOnlyField<&A::interstitial>(interstitialState)
+        .readOnlyField<&A::rewardBasedVideo>(rewardedState)
+        .readOnlyField<&A::interstitialAdSecond>(secondState)
+        .classFields<&A::instance>()
+        .operations<&A::showMainMenuAdd, &A::showSelectionAdd, &A::showFinalAdd, &A::showSuccessAdd,
+                    &A::showFailAdd, &A::showPauseAdd, &A::showMidScene1Add, &A::showMidScene2Add,
+                    &A::showStoreSceneAdd, &A::showGameplayAdd, &A::BannerTopCenter,
+                    &A::BannerTopLeft, &A::BannerTopRight, &A::BannerBottomCenter,
+                    &A::BannerBottomLeft, &A::BannerBottomRight, &A::Hidebanner, &A::PrimaryINIT,
+                    &A::RequestInterstitial, &A::RequestRewardedVideo, &A::LoadInterstitialSecond,
+                    &A::InterstitialEvents, &A::BannerEvents, &A::RewardedVideoEvents,
+                    &A::ShowIntertitialPrimary, &A::ShowInterstitialSecond, &A::ShowIntertitalVideo,
+                    &A::ShowRewadedAd, &A::IsRewardedAdAvailable, &A::HandleShowResult,
+                    &A::HandleOnAdLoaded, &A::HandleOnAdFailedToLoad, &A::HandleOnAdOpened,
+                    &A::HandleOnAdClosed, &A::HandleOnAdLeavingApplication,
+                    &A::HandleOnAdLoadedBanner, &A::HandleOnAdFailedToLoadBanner,
+                    &A::HandleOnAdOpenedBanner, &A::HandleOnAdClosedBanner,
+                    &A::HandleOnAdLeftApplicationBanner, &A::HandleRewardBasedVideoLoaded,
+                    &A::HandleRewardBasedVideoFailedToLoad, &A::HandleRewardBasedVideoOpened,
+                    &A::HandleRewardBasedVideoStarted, &A::HandleRewardBasedVideoRewarded,
+                    &A::HandleRewardBasedVideoClosed, &A::HandleRewardBasedVideoLeftApplication>();
+}
+
+namespace {
+
+// The networks outlive scenes, so a callback holds the orchestrator weakly and does nothing
+// once it is gone. A handler that takes no arguments ignores the event's (the reward).
+template <class... Params> auto forwardTo(AdScript& script, void (AdScript::*handler)(Params...)) {
+    return [self = Ref<AdScript>(&script), handler]([[maybe_unused]] const auto&... args) {
+        if (AdScript* s = self.get()) {
+            if constexpr (sizeof...(Params) == 0) {
+                (s->*handler)();
+            } else {
+                (s->*handler)(args...);
+            }
+        }
+    };
+}
+
+} // namespace
 
 AdNetworks& AdScript::networks() const {
     return runtime().service<AdNetworks>();
@@ -233,53 +243,21 @@ void AdScript::LoadInterstitialSecond() {
 }
 
 void AdScript::InterstitialEvents() {
-    Ref<AdScript> self(this);
     auto& events = interstitial->events;
-    events.loaded.add([self] {
-        if (auto* s = self.get())
-            s->HandleOnAdLoaded();
-    });
-    events.failedToLoad.add([self](const std::string& m) {
-        if (auto* s = self.get())
-            s->HandleOnAdFailedToLoad(m);
-    });
-    events.opening.add([self] {
-        if (auto* s = self.get())
-            s->HandleOnAdOpened();
-    });
-    events.closed.add([self] {
-        if (auto* s = self.get())
-            s->HandleOnAdClosed();
-    });
-    events.leavingApplication.add([self] {
-        if (auto* s = self.get())
-            s->HandleOnAdLeavingApplication();
-    });
+    events.loaded.add(forwardTo(*this, &AdScript::HandleOnAdLoaded));
+    events.failedToLoad.add(forwardTo(*this, &AdScript::HandleOnAdFailedToLoad));
+    events.opening.add(forwardTo(*this, &AdScript::HandleOnAdOpened));
+    events.closed.add(forwardTo(*this, &AdScript::HandleOnAdClosed));
+    events.leavingApplication.add(forwardTo(*this, &AdScript::HandleOnAdLeavingApplication));
 }
 
 void AdScript::BannerEvents() {
-    Ref<AdScript> self(this);
     auto& events = bannerView->events;
-    events.loaded.add([self] {
-        if (auto* s = self.get())
-            s->HandleOnAdLoadedBanner();
-    });
-    events.failedToLoad.add([self](const std::string& m) {
-        if (auto* s = self.get())
-            s->HandleOnAdFailedToLoadBanner(m);
-    });
-    events.opening.add([self] {
-        if (auto* s = self.get())
-            s->HandleOnAdOpenedBanner();
-    });
-    events.closed.add([self] {
-        if (auto* s = self.get())
-            s->HandleOnAdClosedBanner();
-    });
-    events.leavingApplication.add([self] {
-        if (auto* s = self.get())
-            s->HandleOnAdLeftApplicationBanner();
-    });
+    events.loaded.add(forwardTo(*this, &AdScript::HandleOnAdLoadedBanner));
+    events.failedToLoad.add(forwardTo(*this, &AdScript::HandleOnAdFailedToLoadBanner));
+    events.opening.add(forwardTo(*this, &AdScript::HandleOnAdOpenedBanner));
+    events.closed.add(forwardTo(*this, &AdScript::HandleOnAdClosedBanner));
+    events.leavingApplication.add(forwardTo(*this, &AdScript::HandleOnAdLeftApplicationBanner));
 }
 
 void AdScript::RewardedVideoEvents() {
@@ -289,36 +267,15 @@ void AdScript::RewardedVideoEvents() {
         return;
     }
     subscribedRewardedVideo_ = rewardBasedVideo;
-    Ref<AdScript> self(this);
     RewardedVideo& video = *rewardBasedVideo;
-    video.loaded.add([self] {
-        if (auto* s = self.get())
-            s->HandleRewardBasedVideoLoaded();
-    });
-    video.failedToLoad.add([self](const std::string& m) {
-        if (auto* s = self.get())
-            s->HandleRewardBasedVideoFailedToLoad(m);
-    });
-    video.opening.add([self] {
-        if (auto* s = self.get())
-            s->HandleRewardBasedVideoOpened();
-    });
-    video.started.add([self] {
-        if (auto* s = self.get())
-            s->HandleRewardBasedVideoStarted();
-    });
-    video.rewarded.add([self](const AdReward&) {
-        if (auto* s = self.get())
-            s->HandleRewardBasedVideoRewarded();
-    });
-    video.closed.add([self] {
-        if (auto* s = self.get())
-            s->HandleRewardBasedVideoClosed();
-    });
-    video.leavingApplication.add([self] {
-        if (auto* s = self.get())
-            s->HandleRewardBasedVideoLeftApplication();
-    });
+    video.loaded.add(forwardTo(*this, &AdScript::HandleRewardBasedVideoLoaded));
+    video.failedToLoad.add(forwardTo(*this, &AdScript::HandleRewardBasedVideoFailedToLoad));
+    video.opening.add(forwardTo(*this, &AdScript::HandleRewardBasedVideoOpened));
+    video.started.add(forwardTo(*this, &AdScript::HandleRewardBasedVideoStarted));
+    video.rewarded.add(forwardTo(*this, &AdScript::HandleRewardBasedVideoRewarded));
+    video.closed.add(forwardTo(*this, &AdScript::HandleRewardBasedVideoClosed));
+    video.leavingApplication.add(
+        forwardTo(*this, &AdScript::HandleRewardBasedVideoLeftApplication));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -390,11 +347,7 @@ void AdScript::showOn(Network network) {
         ads.cached().showInterstitial(CachedAdNetwork::kHomeScreen);
         break;
     case Network::Video: {
-        Ref<AdScript> self(this);
-        ads.video().show([self](ShowResult result) {
-            if (auto* s = self.get())
-                s->HandleShowResult(result);
-        });
+        ads.video().show(forwardTo(*this, &AdScript::HandleShowResult));
         break;
     }
     case Network::Third:
@@ -403,7 +356,7 @@ void AdScript::showOn(Network network) {
     }
 }
 
-template <std::size_t N> bool AdScript::showFirstReady(const Network (&order)[N]) {
+bool AdScript::showFirstReady(std::initializer_list<Network> order) {
     for (Network n : order) {
         if (isReady(n)) {
             showOn(n);
@@ -414,13 +367,9 @@ template <std::size_t N> bool AdScript::showFirstReady(const Network (&order)[N]
 }
 
 void AdScript::placement(std::initializer_list<Network> order) {
-    for (Network n : order) {
-        if (isReady(n)) {
-            showOn(n);
-            return;
-        }
+    if (!showFirstReady(order)) {
+        refill();
     }
-    refill();
 }
 
 void AdScript::refill() {
@@ -468,9 +417,8 @@ void AdScript::showMidScene2Add() {
 }
 
 void AdScript::showFinalAdd() {
-    const Network order[] = {Network::Cached, Network::Video, Network::Second, Network::Third,
-                             Network::Primary};
-    if (showFirstReady(order)) {
+    if (showFirstReady(
+            {Network::Cached, Network::Video, Network::Second, Network::Third, Network::Primary})) {
         return;
     }
     // The cached network is asked once more before anything is refilled.
@@ -482,9 +430,7 @@ void AdScript::showFinalAdd() {
 }
 
 void AdScript::showSuccessAdd() {
-    const Network firstStage[] = {Network::Primary, Network::Video, Network::Second,
-                                  Network::Third};
-    showFirstReady(firstStage);
+    showFirstReady({Network::Primary, Network::Video, Network::Second, Network::Third});
     // Whatever the first stage showed, the cached network follows or everything refills.
     if (isReady(Network::Cached)) {
         showOn(Network::Cached);

@@ -8,12 +8,12 @@
 #include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
 class AdNetworks;
 class PrimaryBanner;
 class PrimaryInterstitial;
@@ -111,7 +111,7 @@ private:
     bool isReady(Network network);
     void showOn(Network network);
     /// Shows on the first ready network of `order`; false when none was ready.
-    template <std::size_t N> bool showFirstReady(const Network (&order)[N]);
+    bool showFirstReady(std::initializer_list<Network> order);
     void placement(std::initializer_list<Network> order);
     void refill();
     void makeBanner(BannerPosition position);

@@ -11,16 +11,10 @@
 namespace canopy {
 
 void GameSceneManager::describe(TypeBuilder<GameSceneManager>& t) {
-    t.field("StartMenuScene", &GameSceneManager::StartMenuScene)
-        .field("ShopScene", &GameSceneManager::ShopScene)
-        .field("levelSelectionScene", &GameSceneManager::levelSelectionScene)
-        .field("loadingScene", &GameSceneManager::loadingScene)
-        .field("cashPanel", &GameSceneManager::cashPanel)
-        .field("cash", &GameSceneManager::cash)
-        .operation("MainMenu", &GameSceneManager::MainMenu)
-        .operation("goToLevelSelection", &GameSceneManager::goToLevelSelection)
-        .operation("goToShop", &GameSceneManager::goToShop)
-        .operation("goToLoading", &GameSceneManager::goToLoading);
+    using G = GameSceneManager;
+    t.fields<&G::StartMenuScene, &G::ShopScene, &G::levelSelectionScene, &G::loadingScene,
+             &G::cashPanel, &G::cash>()
+        .operations<&G::MainMenu, &G::goToLevelSelection, &G::goToShop, &G::goToLoading>();
 }
 
 void GameSceneManager::onCreate() {

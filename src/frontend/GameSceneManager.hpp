@@ -8,7 +8,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
 class Text;
 
 class GameSceneManager : public Component {

@@ -14,13 +14,10 @@
 namespace canopy {
 
 void LevelLoader::describe(TypeBuilder<LevelLoader>& t) {
-    t.field("sceneName", &LevelLoader::sceneName)
-        .field("loadingSlider", &LevelLoader::loadingSlider)
-        .field("progressText", &LevelLoader::progressText)
-        .field("sliderFillImage", &LevelLoader::sliderFillImage)
-        .field("Music", &LevelLoader::Music)
-        .field("progress", &LevelLoader::progress)
-        .operation("LevelLoad", &LevelLoader::LevelLoad);
+    using L = LevelLoader;
+    t.fields<&L::sceneName, &L::loadingSlider, &L::progressText, &L::sliderFillImage, &L::Music,
+             &L::progress>()
+        .operations<&L::LevelLoad>();
 }
 
 void LevelLoader::onCreate() {

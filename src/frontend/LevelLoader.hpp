@@ -9,7 +9,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
 class Image;
 class Slider;
 class Text;

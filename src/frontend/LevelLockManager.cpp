@@ -13,47 +13,17 @@
 namespace canopy {
 
 void LevelLockManager::describe(TypeBuilder<LevelLockManager>& t) {
-    t.field("scrolStartElement", &LevelLockManager::scrolStartElement)
-        .field("OnStarsLevelOne", &LevelLockManager::OnStarsLevelOne)
-        .field("OnStarsLevelTwo", &LevelLockManager::OnStarsLevelTwo)
-        .field("OnStarsLevelThree", &LevelLockManager::OnStarsLevelThree)
-        .field("OnStarsLevelFour", &LevelLockManager::OnStarsLevelFour)
-        .field("OnStarsLevelFive", &LevelLockManager::OnStarsLevelFive)
-        .field("OnStarsLevelSix", &LevelLockManager::OnStarsLevelSix)
-        .field("OnStarsLevelSeven", &LevelLockManager::OnStarsLevelSeven)
-        .field("OnStarsLevelEight", &LevelLockManager::OnStarsLevelEight)
-        .field("OnStarsLevelNine", &LevelLockManager::OnStarsLevelNine)
-        .field("OnStarsLevelTen", &LevelLockManager::OnStarsLevelTen)
-        .field("levelOneStars", &LevelLockManager::levelOneStars)
-        .field("levelTwoStars", &LevelLockManager::levelTwoStars)
-        .field("levelThreeStars", &LevelLockManager::levelThreeStars)
-        .field("levelFourStars", &LevelLockManager::levelFourStars)
-        .field("levelFiveStars", &LevelLockManager::levelFiveStars)
-        .field("levelSixStars", &LevelLockManager::levelSixStars)
-        .field("levelSevenStars", &LevelLockManager::levelSevenStars)
-        .field("levelEightStars", &LevelLockManager::levelEightStars)
-        .field("levelNineStars", &LevelLockManager::levelNineStars)
-        .field("levelTenStars", &LevelLockManager::levelTenStars)
-        .field("levelTwo", &LevelLockManager::levelTwo)
-        .field("levelThere", &LevelLockManager::levelThere)
-        .field("levelFour", &LevelLockManager::levelFour)
-        .field("levelFive", &LevelLockManager::levelFive)
-        .field("levelSix", &LevelLockManager::levelSix)
-        .field("levelSeven", &LevelLockManager::levelSeven)
-        .field("levelEight", &LevelLockManager::levelEight)
-        .field("levelNine", &LevelLockManager::levelNine)
-        .field("levelTen", &LevelLockManager::levelTen)
-        .field("levelLocks", &LevelLockManager::levelLocks)
-        .field("buttons", &LevelLockManager::buttons)
-        .field("loadingScene", &LevelLockManager::loadingScene)
-        .field("levelSelectionScene", &LevelLockManager::levelSelectionScene)
-        .operation("gettingStarValues", &LevelLockManager::gettingStarValues)
-        .operation("lockUnlock", &LevelLockManager::lockUnlock)
-        .operation("allLevelStars", &LevelLockManager::allLevelStars)
-        .operation("starRecieved", &LevelLockManager::starRecieved)
-        .operation("startLevel", &LevelLockManager::startLevel)
-        .operation("backToMain", &LevelLockManager::backToMain)
-        .operation("backToShop", &LevelLockManager::backToShop);
+    using L = LevelLockManager;
+    t.fields<&L::scrolStartElement, &L::OnStarsLevelOne, &L::OnStarsLevelTwo, &L::OnStarsLevelThree,
+             &L::OnStarsLevelFour, &L::OnStarsLevelFive, &L::OnStarsLevelSix, &L::OnStarsLevelSeven,
+             &L::OnStarsLevelEight, &L::OnStarsLevelNine, &L::OnStarsLevelTen, &L::levelOneStars,
+             &L::levelTwoStars, &L::levelThreeStars, &L::levelFourStars, &L::levelFiveStars,
+             &L::levelSixStars, &L::levelSevenStars, &L::levelEightStars, &L::levelNineStars,
+             &L::levelTenStars, &L::levelTwo, &L::levelThere, &L::levelFour, &L::levelFive,
+             &L::levelSix, &L::levelSeven, &L::levelEight, &L::levelNine, &L::levelTen,
+             &L::levelLocks, &L::buttons, &L::loadingScene, &L::levelSelectionScene>()
+        .operations<&L::gettingStarValues, &L::lockUnlock, &L::allLevelStars, &L::starRecieved,
+                    &L::startLevel, &L::backToMain, &L::backToShop>();
 }
 
 void LevelLockManager::onCreate() {

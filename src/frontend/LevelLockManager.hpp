@@ -10,7 +10,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
 class ScrollView;
 
 class LevelLockManager : public Component {

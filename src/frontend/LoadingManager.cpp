@@ -9,14 +9,23 @@
 
 namespace canopy {
 
+namespace {
+
+// What scenarios read of the background load: "none" before loading starts.
+std::string loadState(const std::shared_ptr<SceneLoadOperation>& load) {
+    if (!load) {
+        return "none";
+    }
+    return load->isDone() ? "done" : "loading";
+}
+
+} // namespace
+
 void LoadingManager::describe(TypeBuilder<LoadingManager>& t) {
-    t.field("LevelName", &LoadingManager::LevelName)
-        .field("loadingSlider", &LoadingManager::loadingSlider)
-        .field("loadingText", &LoadingManager::loadingText)
-        .field("Music", &LoadingManager::Music)
-        .operation("startLoading", &LoadingManager::startLoading)
-        .operation("AlmostReady", &LoadingManager::AlmostReady)
-        .operation("ActivateScene", &LoadingManager::ActivateScene);
+    using L = LoadingManager;
+    t.fields<&L::LevelName, &L::loadingSlider, &L::loadingText, &L::Music>()
+        .readOnlyField<&L::asyncOper>(loadState)
+        .operations<&L::startLoading, &L::AlmostReady, &L::ActivateScene>();
 }
 
 void LoadingManager::onCreate() {
@@ -40,7 +49,10 @@ Routine LoadingManager::loadingRoutine() {
     }
     asyncOper->setAllowSceneActivation(false);
     std::shared_ptr<SceneLoadOperation> operation = asyncOper;
-    co_await waitUntil([operation] { return operation->isDone(); });
+    // Named, not a temporary of the co_await: GCC 12 destroys such a temporary twice, which
+    // here released the operation once too often.
+    auto loadEnds = waitUntil([operation] { return operation->isDone(); });
+    co_await loadEnds;
 }
 
 void LoadingManager::onUpdate() {

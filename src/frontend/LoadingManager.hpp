@@ -11,7 +11,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
 class SceneLoadOperation;
 class Slider;
 class Text;

@@ -8,10 +8,8 @@
 namespace canopy {
 
 void MainMenuManager::describe(TypeBuilder<MainMenuManager>& t) {
-    t.operation("openThisLink", &MainMenuManager::openThisLink)
-        .operation("gotoLevel", &MainMenuManager::gotoLevel)
-        .operation("getUserName", &MainMenuManager::getUserName)
-        .operation("quitGame", &MainMenuManager::quitGame);
+    using M = MainMenuManager;
+    t.operations<&M::openThisLink, &M::gotoLevel, &M::getUserName, &M::quitGame>();
 }
 
 void MainMenuManager::onStart() {

@@ -9,8 +9,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
-
 class MainMenuManager : public Component {
 public:
     static void describe(TypeBuilder<MainMenuManager>& t);

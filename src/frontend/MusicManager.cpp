@@ -8,7 +8,8 @@
 namespace canopy {
 
 void MusicManager::describe(TypeBuilder<MusicManager>& t) {
-    t.classField("instance", &MusicManager::instance);
+    using M = MusicManager;
+    t.classFields<&M::instance>();
 }
 
 void MusicManager::onStart() {

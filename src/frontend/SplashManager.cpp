@@ -7,7 +7,8 @@
 namespace canopy {
 
 void SplashManager::describe(TypeBuilder<SplashManager>& t) {
-    t.operation("startGame", &SplashManager::startGame);
+    using S = SplashManager;
+    t.operations<&S::startGame>();
 }
 
 void SplashManager::onStart() {

@@ -5,8 +5,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
-
 class SplashManager : public Component {
 public:
     static void describe(TypeBuilder<SplashManager>& t);

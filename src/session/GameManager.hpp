@@ -13,7 +13,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
 class AudioClip;
 class AudioSource;
 class KestrelStudio;

@@ -6,8 +6,8 @@
 namespace canopy {
 
 void KestrelStudio::describe(TypeBuilder<KestrelStudio>& t) {
-    t.field("levelTimes", &KestrelStudio::levelTimes)
-        .field("levelObjectives", &KestrelStudio::levelObjectives);
+    using K = KestrelStudio;
+    t.fields<&K::levelTimes, &K::levelObjectives>();
 }
 
 void KestrelStudio::onLoaded() {

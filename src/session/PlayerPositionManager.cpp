@@ -7,14 +7,10 @@
 namespace canopy {
 
 void PlayerPositionManager::describe(TypeBuilder<PlayerPositionManager>& t) {
-    t.field("playerPositions", &PlayerPositionManager::playerPositions)
-        .field("levelItems", &PlayerPositionManager::levelItems)
-        .field("playerHolder", &PlayerPositionManager::playerHolder)
-        .field("blockOut", &PlayerPositionManager::blockOut)
-        .classField("currentLevel", &PlayerPositionManager::currentLevel)
-        .operation("playerPosition", &PlayerPositionManager::playerPosition)
-        .operation("showHideLevelItems", &PlayerPositionManager::showHideLevelItems)
-        .operation("setPlayerPosition", &PlayerPositionManager::setPlayerPosition);
+    using P = PlayerPositionManager;
+    t.fields<&P::playerPositions, &P::levelItems, &P::playerHolder, &P::blockOut>()
+        .classFields<&P::currentLevel>()
+        .operations<&P::playerPosition, &P::showHideLevelItems, &P::setPlayerPosition>();
 }
 
 void PlayerPositionManager::onCreate() {

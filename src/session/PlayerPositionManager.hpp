@@ -10,8 +10,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
-
 class PlayerPositionManager : public Component {
 public:
     static void describe(TypeBuilder<PlayerPositionManager>& t);

@@ -16,15 +16,10 @@
 namespace canopy {
 
 void TimeManager::describe(TypeBuilder<TimeManager>& t) {
-    t.field("mKestrel", &TimeManager::mKestrel)
-        .field("mGameManager", &TimeManager::mGameManager)
-        .field("timeText", &TimeManager::timeText)
-        .field("str", &TimeManager::str)
-        .classField("isTimerPaused", &TimeManager::isTimerPaused)
-        .classField("maxTime", &TimeManager::maxTime)
-        .operation("timeFormater", &TimeManager::timeFormater)
-        .operation("givingStars", &TimeManager::givingStars)
-        .operation("updatePlayerCash", &TimeManager::updatePlayerCash);
+    using T = TimeManager;
+    t.fields<&T::mKestrel, &T::mGameManager, &T::timeText, &T::str>()
+        .classFields<&T::isTimerPaused, &T::maxTime>()
+        .operations<&T::timeFormater, &T::givingStars, &T::updatePlayerCash>();
 }
 
 void TimeManager::onCreate() {

@@ -11,7 +11,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
 class GameManager;
 class KestrelStudio;
 class Text;

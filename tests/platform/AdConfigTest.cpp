@@ -1,5 +1,5 @@
-// The advertising settings file: the shipped one is complete and uses the game's account
-// ids; a bad file fails with the file and the field named.
+// The advertising settings file: the shipped one is complete, with made-up account ids of
+// our own; a bad file fails with the file and the field named.
 
 #include "platform/ads/AdConfig.hpp"
 #include "platform/data/AssetLibrary.hpp"
@@ -22,6 +22,9 @@ TEST(AdConfig, TheShippedFileHasEveryNetworkAndAccount) {
         EXPECT_FALSE(ids->rewardedId.empty());
     }
     EXPECT_NE(c.primaryAndroid.appId, c.primaryIos.appId);
+    // Made-up ids of our own shape, so that nobody takes them for real accounts.
+    EXPECT_EQ(c.primaryAndroid.appId, "primary-android-app");
+    EXPECT_EQ(c.secondPlacementId, "second-placement");
     EXPECT_FALSE(c.videoGameId.empty());
     EXPECT_FALSE(c.secondPlacementId.empty());
     for (AdNetworkId n : {AdNetworkId::Primary, AdNetworkId::Video, AdNetworkId::Second,

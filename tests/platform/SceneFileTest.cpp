@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 namespace canopy {
 namespace test {
@@ -44,7 +45,9 @@ public:
             .field("speed", &Holder::speed)
             .field("mood", &Holder::mood)
             .field("spot", &Holder::spot)
-            .field("onPing", &Holder::onPing);
+            .field("onPing", &Holder::onPing)
+            .readOnlyField<&Holder::pending>(
+                [](const std::shared_ptr<int>& p) { return p ? *p : 0; });
     }
     Ref<SceneObject> target;
     Ref<HookRecorder> recorder;
@@ -54,6 +57,7 @@ public:
     Mood mood = Mood::Angry;
     Vector3 spot;
     CallBinding onPing;
+    std::shared_ptr<int> pending;
 };
 const TypeRegistration<Holder> holderType("SceneFileTestHolder");
 
@@ -155,6 +159,8 @@ TEST(SceneFile, BadFilesNameTheFileTheObjectAndTheField) {
          "A:SceneFileTestHolder.mood: integer out of range"},
         {R"({"objects": [{"name": "A", "components": [{"type": "SceneFileTestHolder", "fields": {"spot": [0, -1e39, 0]}}]}]})",
          "A:SceneFileTestHolder.spot: number out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneFileTestHolder", "fields": {"pending": 1}}]}]})",
+         "A:SceneFileTestHolder.pending"},
     };
     for (const Case& c : cases) {
         const std::string error = loadErrorOf(c.json);

@@ -365,17 +365,17 @@ void SceneRenderer::collect(const Runtime& runtime, const View& view) {
             // Software rasterisers pay per triangle: what covers little of the screen, and
             // every shadow, takes the coarse mesh.
             const bool small = radius < depth * kCoarseBelow;
-            DrawItem item{small ? &coarse_[shape] : &shapes_[shape],
-                          &coarse_[shape],
-                          Matrix4::pose(p, t.rotation(), extent),
-                          color,
-                          pictureTexture(picture),
-                          picture ? picture->tiling() : Vector2{1, 1},
-                          false,
-                          r->shape() == RenderShape::Plane,
-                          depth,
-                          p,
-                          radius};
+            DrawItem item{.mesh = small ? &coarse_[shape] : &shapes_[shape],
+                          .shadowMesh = &coarse_[shape],
+                          .model = Matrix4::pose(p, t.rotation(), extent),
+                          .color = color,
+                          .texture = pictureTexture(picture),
+                          .tiling = picture ? picture->tiling() : Vector2{1, 1},
+                          .unlit = false,
+                          .castsNoShadow = r->shape() == RenderShape::Plane,
+                          .depth = depth,
+                          .centre = p,
+                          .radius = radius};
             (color.a < 0.99f ? translucent_ : opaque_).push_back(item);
         }
         if (!lighting_.triggerColumns) {
@@ -401,17 +401,17 @@ void SceneRenderer::collect(const Runtime& runtime, const View& view) {
                 continue;
             }
             const Vector3 p = c->worldCenter();
-            translucent_.push_back({&column_,
-                                    &column_,
-                                    Matrix4::pose(p, Quaternion::identity(), extent),
-                                    zoneColor(object),
-                                    white_,
-                                    {1, 1},
-                                    true,
-                                    true,
-                                    dot(p - view.eye, view.forward),
-                                    p,
-                                    extent.magnitude() * 0.5f});
+            translucent_.push_back({.mesh = &column_,
+                                    .shadowMesh = &column_,
+                                    .model = Matrix4::pose(p, Quaternion::identity(), extent),
+                                    .color = zoneColor(object),
+                                    .texture = white_,
+                                    .tiling = {1, 1},
+                                    .unlit = true,
+                                    .castsNoShadow = true,
+                                    .depth = dot(p - view.eye, view.forward),
+                                    .centre = p,
+                                    .radius = extent.magnitude() * 0.5f});
         }
         return true;
     });
@@ -442,7 +442,8 @@ void SceneRenderer::batch(std::vector<const DrawItem*>& items, bool shadow,
         const GLuint texture = shadow ? 0 : item->texture;
         if (out.empty() || out.back().mesh != mesh || out.back().texture != texture ||
             out.back().first + out.back().count != instances_.size()) {
-            out.push_back({mesh, texture, instances_.size(), 0});
+            out.push_back(
+                {.mesh = mesh, .texture = texture, .first = instances_.size(), .count = 0});
         }
         instances_.push_back(instanceOf(*item));
         ++out.back().count;

@@ -88,6 +88,10 @@ void AdSimulator::scheduleLoad(SimulatedAd& ad) {
         ad.dueAt_ = runtime_.time().unscaledTime() + s.loadDelay;
         ad.willFill_ = runtime_.random().value() < s.fillRate;
     }
+    if (ad.heldWhileLoading() &&
+        std::find(loading_.begin(), loading_.end(), ad.shared_from_this()) == loading_.end()) {
+        loading_.push_back(ad.shared_from_this());
+    }
 }
 
 bool AdSimulator::loadIsDue(const SimulatedAd& ad, double now) const {
@@ -149,6 +153,8 @@ void AdSimulator::beginFrame() {
                                          : config_.settings(networkOf(ad.slot())).failureMessage);
         }
     }
+    // Loads ended here, by a tool or by disposal let their ads go.
+    std::erase_if(loading_, [](const auto& ad) { return !ad->pending_ || ad->gone(); });
 }
 
 void AdSimulator::raiseOverlay(SimulatedAd& ad, AdFormat format) {

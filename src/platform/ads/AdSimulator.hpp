@@ -43,6 +43,9 @@ public:
     virtual void deliver(AdEvent event) = 0;
     /// Disposed or destroyed: it takes no more requests and delivers nothing.
     virtual bool gone() const { return false; }
+    /// Whether the network holds the ad while its load is pending, so that an ad the game
+    /// has let go of still ends its load with a callback (the second network's SDK does).
+    virtual bool heldWhileLoading() const { return false; }
 
 protected:
     /// Starts a load; a second request while one is pending changes nothing.
@@ -145,6 +148,7 @@ private:
     std::uint64_t nextOverlayId_ = 1;
     std::vector<std::weak_ptr<SimulatedAd>> ads_; // In creation order.
     std::vector<std::shared_ptr<SimulatedAd>> keptAlive_;
+    std::vector<std::shared_ptr<SimulatedAd>> loading_; // Held until their loads end.
     std::vector<Notice> notices_;
     std::vector<OverlayEntry> overlays_; // In show order; the last is on top.
     std::vector<BannerState> banners_;

@@ -21,6 +21,8 @@ public:
     virtual const std::string& placementId() const = 0;
     /// Callbacks are delivered through this object: none arrive once it is gone.
     virtual void registerObject(Ref<SceneObject> owner) = 0;
+    /// The network holds the ad until the load ends, so its load or failure callback comes
+    /// even when the game has let go of it meanwhile.
     virtual void load() = 0;
     /// Loaded, not shown since and not disposed; answers at once.
     virtual bool isLoaded() const = 0;

@@ -1,5 +1,6 @@
 // A shown ad logs its impression at the next frame start. Its activity being destroyed
-// takes the overlay down without the close callback, as when the player leaves the game.
+// takes the overlay down without the close callback, as when the player leaves the game. A
+// pending load holds its ad, so an ad the game has replaced still ends it with a callback.
 
 #include "platform/ads/SimulatedSecondNetwork.hpp"
 
@@ -40,6 +41,7 @@ public:
     bool isDisposed() const override { return disposed_; }
 
     bool gone() const override { return disposed_ || (registered_ && !owner_); }
+    bool heldWhileLoading() const override { return true; }
     void deliver(AdEvent event) override {
         switch (event) {
         case AdEvent::Impression:

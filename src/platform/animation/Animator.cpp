@@ -13,18 +13,12 @@
 namespace canopy {
 
 void Animator::describe(TypeBuilder<Animator>& t) {
-    t.field("controller", &Animator::controller_)
-        .field("speed", &Animator::speed_)
-        .field("applyRootMotion", &Animator::applyRootMotion_)
-        .operation("setBool", &Animator::setBool)
-        .operation("getBool", &Animator::getBool)
-        .operation("setInteger", &Animator::setInteger)
-        .operation("getInteger", &Animator::getInteger)
-        .operation("setFloat", &Animator::setFloat)
-        .operation("getFloat", &Animator::getFloat)
-        .operation("setTrigger", &Animator::setTrigger)
-        .operation("resetTrigger", &Animator::resetTrigger)
-        .operation("isTriggerSet", &Animator::isTriggerSet);
+    using A = Animator;
+    t.field("controller", &A::controller_)
+        .field("speed", &A::speed_)
+        .field("applyRootMotion", &A::applyRootMotion_)
+        .operations<&A::setBool, &A::getBool, &A::setInteger, &A::getInteger, &A::setFloat,
+                    &A::getFloat, &A::setTrigger, &A::resetTrigger, &A::isTriggerSet>();
 }
 
 namespace {

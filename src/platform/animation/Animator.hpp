@@ -28,8 +28,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
-
 enum class IKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
 
 /// One goal of the IK pass; the weights say how strongly the limb follows it (0 to 1).

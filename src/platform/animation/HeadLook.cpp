@@ -9,10 +9,10 @@
 namespace canopy {
 
 void HeadLook::describe(TypeBuilder<HeadLook>& t) {
-    t.field("lookAtWeight", &HeadLook::lookAtWeight_)
-        .field("lookAtPosition", &HeadLook::lookAtPosition_)
-        .operation("setLookAtWeight", &HeadLook::setLookAtWeight)
-        .operation("setLookAtPosition", &HeadLook::setLookAtPosition);
+    using H = HeadLook;
+    t.field("lookAtWeight", &H::lookAtWeight_)
+        .field("lookAtPosition", &H::lookAtPosition_)
+        .operations<&H::setLookAtWeight, &H::setLookAtPosition>();
 }
 
 namespace {

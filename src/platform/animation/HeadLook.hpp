@@ -8,8 +8,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
-
 class HeadLook : public Component {
 public:
     static void describe(TypeBuilder<HeadLook>& t);

@@ -11,14 +11,12 @@
 namespace canopy {
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
-    t.field("clip", &AudioSource::clip_)
-        .field("playOnAwake", &AudioSource::playOnAwake_)
-        .field("loop", &AudioSource::loop_)
-        .field("volume", &AudioSource::volume_)
-        .operation("play", &AudioSource::play)
-        .operation("stop", &AudioSource::stop)
-        .operation("isPlaying", &AudioSource::isPlaying)
-        .operation("setClip", &AudioSource::setClip);
+    using A = AudioSource;
+    t.field("clip", &A::clip_)
+        .field("playOnAwake", &A::playOnAwake_)
+        .field("loop", &A::loop_)
+        .field("volume", &A::volume_)
+        .operations<&A::play, &A::stop, &A::isPlaying, &A::setClip>();
 }
 namespace {
 const TypeRegistration<AudioSource> registration("AudioSource");

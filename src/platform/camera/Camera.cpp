@@ -9,20 +9,18 @@
 namespace canopy {
 
 void Camera::describe(TypeBuilder<Camera>& t) {
-    using V3 = Vector3 (Camera::*)(Vector3) const;
-    t.field("fieldOfView", &Camera::fieldOfView_)
-        .field("nearClipPlane", &Camera::near_)
-        .field("farClipPlane", &Camera::far_)
-        .field("viewportPosition", &Camera::viewportPosition_)
-        .field("viewportSize", &Camera::viewportSize_)
-        .field("depth", &Camera::depth_)
-        .field("backgroundColor", &Camera::backgroundColor_)
-        .operation("screenToViewportPoint", static_cast<V3>(&Camera::screenToViewportPoint))
-        .operation("viewportToScreenPoint", &Camera::viewportToScreenPoint)
-        .operation("worldToViewportPoint", &Camera::worldToViewportPoint)
-        .operation("worldToScreenPoint", &Camera::worldToScreenPoint)
-        .operation("viewportToWorldPoint", &Camera::viewportToWorldPoint)
-        .operation("screenToWorldPoint", &Camera::screenToWorldPoint);
+    using C = Camera;
+    using V3 = Vector3 (C::*)(Vector3) const;
+    t.field("fieldOfView", &C::fieldOfView_)
+        .field("nearClipPlane", &C::near_)
+        .field("farClipPlane", &C::far_)
+        .field("viewportPosition", &C::viewportPosition_)
+        .field("viewportSize", &C::viewportSize_)
+        .field("depth", &C::depth_)
+        .field("backgroundColor", &C::backgroundColor_)
+        .operation("screenToViewportPoint", static_cast<V3>(&C::screenToViewportPoint))
+        .operations<&C::viewportToScreenPoint, &C::worldToViewportPoint, &C::worldToScreenPoint,
+                    &C::viewportToWorldPoint, &C::screenToWorldPoint>();
 }
 namespace {
 const TypeRegistration<Camera> registration("Camera");

@@ -12,7 +12,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
 class Runtime;
 
 class Camera : public Component {

@@ -467,6 +467,9 @@ private:
         if (field->classWide) {
             throw LoadError(ctx_.file, where, "class-wide fields are not set from scene files");
         }
+        if (field->readOnly) {
+            throw LoadError(ctx_.file, where, "the component keeps this field for itself");
+        }
         FieldSpec f{field, nullptr, base, {}};
         ValueChecker(ctx_, where).check(value, field->type, f.assets);
         f.value = std::make_shared<const json>(value);

@@ -7,23 +7,12 @@
 namespace canopy {
 
 void NavMeshAgent::describe(TypeBuilder<NavMeshAgent>& t) {
-    t.field("speed", &NavMeshAgent::speed)
-        .field("acceleration", &NavMeshAgent::acceleration)
-        .field("angularSpeed", &NavMeshAgent::angularSpeed)
-        .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-        .field("radius", &NavMeshAgent::radius)
-        .field("height", &NavMeshAgent::height)
-        .field("baseOffset", &NavMeshAgent::baseOffset)
-        .field("isStopped", &NavMeshAgent::isStopped)
-        .operation("setDestination", &NavMeshAgent::setDestination)
-        .operation("destination", &NavMeshAgent::destination)
-        .operation("resetPath", &NavMeshAgent::resetPath)
-        .operation("warp", &NavMeshAgent::warp)
-        .operation("remainingDistance", &NavMeshAgent::remainingDistance)
-        .operation("velocity", &NavMeshAgent::velocity)
-        .operation("hasPath", &NavMeshAgent::hasPath)
-        .operation("pathPending", &NavMeshAgent::pathPending)
-        .operation("isOnNavMesh", &NavMeshAgent::isOnNavMesh);
+    using N = NavMeshAgent;
+    t.fields<&N::speed, &N::acceleration, &N::angularSpeed, &N::stoppingDistance, &N::radius,
+             &N::height, &N::baseOffset, &N::isStopped>()
+        .operations<&N::setDestination, &N::destination, &N::resetPath, &N::warp,
+                    &N::remainingDistance, &N::velocity, &N::hasPath, &N::pathPending,
+                    &N::isOnNavMesh>();
 }
 
 namespace {

@@ -19,7 +19,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
 class Navigation;
 
 class NavMeshAgent : public Component {

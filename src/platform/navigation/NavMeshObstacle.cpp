@@ -5,7 +5,8 @@
 namespace canopy {
 
 void NavMeshObstacle::describe(TypeBuilder<NavMeshObstacle>& t) {
-    t.field("includeChildren", &NavMeshObstacle::includeChildren);
+    using N = NavMeshObstacle;
+    t.fields<&N::includeChildren>();
 }
 
 namespace {

@@ -7,8 +7,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
-
 class NavMeshObstacle : public Component {
 public:
     static void describe(TypeBuilder<NavMeshObstacle>& t);

@@ -5,7 +5,8 @@
 namespace canopy {
 
 void NavMeshSurface::describe(TypeBuilder<NavMeshSurface>& t) {
-    t.field("includeChildren", &NavMeshSurface::includeChildren);
+    using N = NavMeshSurface;
+    t.fields<&N::includeChildren>();
 }
 
 namespace {

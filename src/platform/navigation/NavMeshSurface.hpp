@@ -7,8 +7,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
-
 class NavMeshSurface : public Component {
 public:
     static void describe(TypeBuilder<NavMeshSurface>& t);

@@ -13,7 +13,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
 class PhysicsWorld;
 class Rigidbody;
 

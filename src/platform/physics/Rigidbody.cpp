@@ -29,18 +29,17 @@ template <> const EnumInfo& enumInfo<RigidbodyConstraints>() {
 }
 
 void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
-    t.field("mass", &Rigidbody::mass_)
-        .field("drag", &Rigidbody::drag_)
-        .field("angularDrag", &Rigidbody::angularDrag_)
-        .field("useGravity", &Rigidbody::useGravity_)
-        .field("isKinematic", &Rigidbody::isKinematic_)
-        .field("freezeRotation", &Rigidbody::freezeRotation_)
-        .field("constraints", &Rigidbody::constraints_)
-        .field("velocity", &Rigidbody::velocity_)
-        .field("angularVelocity", &Rigidbody::angularVelocity_)
-        .operation("addForce", &Rigidbody::addForce)
-        .operation("addTorque", &Rigidbody::addTorque)
-        .operation("movePosition", &Rigidbody::movePosition);
+    using R = Rigidbody;
+    t.field("mass", &R::mass_)
+        .field("drag", &R::drag_)
+        .field("angularDrag", &R::angularDrag_)
+        .field("useGravity", &R::useGravity_)
+        .field("isKinematic", &R::isKinematic_)
+        .field("freezeRotation", &R::freezeRotation_)
+        .field("constraints", &R::constraints_)
+        .field("velocity", &R::velocity_)
+        .field("angularVelocity", &R::angularVelocity_)
+        .operations<&R::addForce, &R::addTorque, &R::movePosition>();
 }
 
 namespace {

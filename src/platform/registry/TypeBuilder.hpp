@@ -79,6 +79,24 @@ public:
         return *this;
     }
 
+    /// A field named after its member that tools can read but no scene or tool can set:
+    /// what `read` makes of the member, for state the component keeps for itself in a type
+    /// the registry has no kind for (`readOnlyField<&C::load>(describeLoad)`).
+    template <auto Member, class Read> TypeBuilder& readOnlyField(Read read) {
+        using Result =
+            std::decay_t<std::invoke_result_t<Read&, decltype(std::declval<const T&>().*Member)>>;
+        FieldInfo f;
+        f.name = std::string(memberName<Member>());
+        f.type = ValueTraits<Result>::type();
+        f.readOnly = true;
+        f.get = [read](const void* self) {
+            return ValueTraits<Result>::to(read(static_cast<const T*>(self)->*Member));
+        };
+        f.set = [](void*, const Value&) { return false; };
+        addField(std::move(f));
+        return *this;
+    }
+
     /// Registered base types of T, for a subclass that registers no member of its bases.
     template <class... Bases> TypeBuilder& derivesFrom() {
         static_assert((std::is_base_of_v<Bases, T> && ...), "derivesFrom names base classes");

@@ -41,6 +41,8 @@ struct FieldInfo {
     bool classWide = false;
     /// A reference that must be set (for a list, every element) when a scene or copy loads.
     bool required = false;
+    /// State the component keeps for itself: tools read it, scenes and tools cannot set it.
+    bool readOnly = false;
     std::function<Value(const void* instance)> get;
     /// Returns false when the value does not fit the field's type.
     std::function<bool(void* instance, const Value& value)> set;

@@ -8,16 +8,13 @@
 namespace canopy {
 
 void ParticleEmitter::describe(TypeBuilder<ParticleEmitter>& t) {
-    t.field("playOnAwake", &ParticleEmitter::playOnAwake_)
-        .field("rate", &ParticleEmitter::rate_)
-        .field("lifetime", &ParticleEmitter::lifetime_)
-        .field("startSize", &ParticleEmitter::startSize_)
-        .field("startColor", &ParticleEmitter::startColor_)
-        .operation("emit", &ParticleEmitter::emit)
-        .operation("play", &ParticleEmitter::play)
-        .operation("stop", &ParticleEmitter::stop)
-        .operation("isPlaying", &ParticleEmitter::isPlaying)
-        .operation("totalEmitted", &ParticleEmitter::totalEmitted);
+    using P = ParticleEmitter;
+    t.field("playOnAwake", &P::playOnAwake_)
+        .field("rate", &P::rate_)
+        .field("lifetime", &P::lifetime_)
+        .field("startSize", &P::startSize_)
+        .field("startColor", &P::startColor_)
+        .operations<&P::emit, &P::play, &P::stop, &P::isPlaying, &P::totalEmitted>();
 }
 namespace {
 const TypeRegistration<ParticleEmitter> registration("ParticleEmitter");

@@ -8,8 +8,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
-
 class ParticleEmitter : public Component {
 public:
     static void describe(TypeBuilder<ParticleEmitter>& t);

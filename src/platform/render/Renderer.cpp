@@ -18,13 +18,13 @@ template <> const EnumInfo& enumInfo<RenderShape>() {
 }
 
 void Renderer::describe(TypeBuilder<Renderer>& t) {
-    t.field("shape", &Renderer::shape_)
-        .field("size", &Renderer::size_)
-        .field("mesh", &Renderer::mesh_)
-        .field("color", &Renderer::color_)
-        .field("mainPicture", &Renderer::mainPicture_)
-        .operation("mainPicture", &Renderer::mainPicture)
-        .operation("setMainPicture", &Renderer::setMainPicture);
+    using R = Renderer;
+    t.field("shape", &R::shape_)
+        .field("size", &R::size_)
+        .field("mesh", &R::mesh_)
+        .field("color", &R::color_)
+        .field("mainPicture", &R::mainPicture_)
+        .operations<&R::mainPicture, &R::setMainPicture>();
 }
 namespace {
 const TypeRegistration<Renderer> registration("Renderer");

@@ -13,8 +13,6 @@
 
 namespace canopy {
 
-template <class T> class TypeBuilder;
-
 enum class RenderShape { Box, Sphere, Capsule, Cylinder, Cone, Plane, Mesh };
 
 class Renderer : public Component {

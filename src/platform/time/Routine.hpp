@@ -91,7 +91,9 @@ inline detail::WaitAwaiter nextFrame() {
 inline detail::WaitAwaiter endOfFrame() {
     return {{WaitKind::EndOfFrame, 0, {}}};
 }
-/// Checked once a frame from the next frame on; resumes the first frame it holds.
+/// Checked once a frame from the next frame on; resumes the first frame it holds. A condition
+/// that captures values is built into a named local and then awaited: GCC 12 destroys a
+/// capturing lambda made inside the co_await expression twice.
 inline detail::WaitAwaiter waitUntil(std::function<bool()> condition) {
     return {{WaitKind::Until, 0, std::move(condition)}};
 }

@@ -1,0 +1,127 @@
+// Registration by member pointer: the names read from the pointers, and the refusal of a
+// name registered twice.
+
+#include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/Component.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace canopy::test {
+namespace {
+
+class Probe : public Component {
+public:
+    int count = 0;
+    int other = 0;
+    std::shared_ptr<int> pending;
+    static inline int total = 0;
+    void open() {}
+    int size() const { return count; }
+    static void reset() {}
+};
+
+template <class T> struct Holder { T value{}; };
+
+TEST(TypeRegistration, MemberNameReadsEveryKindOfMember) {
+    static_assert(memberName<&Probe::count>() == "count");
+    static_assert(memberName<&Probe::total>() == "total");
+    static_assert(memberName<&Probe::open>() == "open");
+    static_assert(memberName<&Probe::size>() == "size");
+    static_assert(memberName<&Probe::reset>() == "reset");
+    // Template arguments with their own scopes do not confuse the reader.
+    static_assert(memberName<&Holder<std::string>::value>() == "value");
+    SUCCEED();
+}
+
+TEST(TypeRegistration, NamesOnceFormsRegisterUnderTheMemberNames) {
+    TypeInfo info;
+    info.name = "Probe";
+    TypeBuilder<Probe> t(info);
+    t.fields<&Probe::count>()
+        .classFields<&Probe::total>()
+        .operations<&Probe::open, &Probe::size>()
+        .classOperations<&Probe::reset>();
+
+    ASSERT_NE(info.field("count"), nullptr);
+    ASSERT_NE(info.field("total"), nullptr);
+    EXPECT_TRUE(info.field("total")->classWide);
+    EXPECT_NE(info.operation("open"), nullptr);
+    EXPECT_NE(info.operation("size"), nullptr);
+    ASSERT_NE(info.operation("reset"), nullptr);
+    EXPECT_TRUE(info.operation("reset")->classWide);
+}
+
+TEST(TypeRegistration, ASecondFieldOrOperationOfTheSameNameIsRefusedNamingTheType) {
+    struct Case {
+        const char* what;
+        std::function<void(TypeBuilder<Probe>&)> registerTwice;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"field twice by pointer",
+         [](TypeBuilder<Probe>& t) { t.fields<&Probe::count, &Probe::count>(); },
+         "Probe registers the field count twice"},
+        {"named field over a field read from its pointer",
+         [](TypeBuilder<Probe>& t) { t.fields<&Probe::count>().field("count", &Probe::other); },
+         "Probe registers the field count twice"},
+        {"class-wide field over an instance field",
+         [](TypeBuilder<Probe>& t) {
+             t.fields<&Probe::count>().classField("count", &Probe::total);
+         },
+         "Probe registers the field count twice"},
+        {"operation twice by pointer",
+         [](TypeBuilder<Probe>& t) { t.operations<&Probe::open>().operations<&Probe::open>(); },
+         "Probe registers the operation open twice"},
+        {"class operation over a member operation",
+         [](TypeBuilder<Probe>& t) {
+             t.operations<&Probe::open>().classOperation("open", &Probe::reset);
+         },
+         "Probe registers the operation open twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TypeInfo info;
+        info.name = "Probe";
+        TypeBuilder<Probe> t(info);
+        try {
+            c.registerTwice(t);
+            ADD_FAILURE() << "the second registration was accepted";
+        } catch (const RegistryError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(TypeRegistration, AReadOnlyFieldReadsThroughItsReaderAndRefusesWrites) {
+    TypeInfo info;
+    info.name = "Probe";
+    TypeBuilder<Probe> t(info);
+    t.readOnlyField<&Probe::pending>(
+        [](const std::shared_ptr<int>& p) { return p ? std::to_string(*p) : "none"; });
+    const FieldInfo* f = info.field("pending");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->readOnly);
+    EXPECT_EQ(f->type.kind, ValueKind::String);
+
+    Probe probe;
+    EXPECT_EQ(f->get(&probe).as<std::string>(), "none");
+    probe.pending = std::make_shared<int>(7);
+    EXPECT_EQ(f->get(&probe).as<std::string>(), "7");
+    EXPECT_FALSE(f->set(&probe, Value("8")));
+    EXPECT_EQ(*probe.pending, 7);
+}
+
+TEST(TypeRegistration, AFieldAndAnOperationMayShareAName) {
+    // Renderer registers both a field and an operation called mainPicture.
+    TypeInfo info;
+    info.name = "Probe";
+    TypeBuilder<Probe> t(info);
+    EXPECT_NO_THROW(t.fields<&Probe::count>().operation("count", &Probe::size));
+}
+
+} // namespace
+} // namespace canopy::test
