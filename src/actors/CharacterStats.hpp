@@ -3,8 +3,8 @@
 // hit reaction; at zero the enemy stops, and 3 seconds later its kill is counted for the
 // level's objectives and it is removed.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 namespace canopy {
 

@@ -3,8 +3,8 @@
 // player over the navigation mesh for good, faces the player and attacks once close; dead
 // once its health runs out. Its spear reads the attack flags.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 namespace canopy {
 

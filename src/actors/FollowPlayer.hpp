@@ -2,8 +2,8 @@
 // A follower: it runs after the player over the navigation mesh and stands still whenever
 // it is close enough.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 namespace canopy {
 

@@ -2,8 +2,8 @@
 // Opens and closes an enemy's spear during its attack swing. The attack animation calls
 // Thrust and Recover by events, so each swing enters the player's collider afresh.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 namespace canopy {
 

@@ -2,9 +2,9 @@
 // A stone to break: the player's blows lower its health; at 2 its surface cracks, at zero it
 // is replaced by its broken pieces and counts for the level's objectives.
 
+#include "platform/core/Ref.hpp"
 #include "platform/data/Asset.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 namespace canopy {
 

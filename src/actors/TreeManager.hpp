@@ -3,8 +3,8 @@
 // over along -x, counts for the level's objectives and is removed ten seconds later. Its
 // health slider shows the health while the player stands near.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 namespace canopy {
 

@@ -2,8 +2,8 @@
 // A runner: two seconds after it starts it runs over the navigation mesh to a fixed point,
 // playing its running animation on the way, and stops once it arrives.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 #include <string>
 

@@ -3,9 +3,9 @@
 // fires one projectile a second along its facing. A second way of firing shares one gate
 // among all shooters.
 
+#include "platform/core/Ref.hpp"
 #include "platform/data/Asset.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 namespace canopy {
 

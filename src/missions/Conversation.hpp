@@ -4,8 +4,8 @@
 // line with its sound; after the last line the interface comes back and the object's first
 // child is revealed. Not a component of its own: each variant registers its fields.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 #include <string>
 #include <vector>

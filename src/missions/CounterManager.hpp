@@ -3,8 +3,8 @@
 // totals: it writes each count's line and raises `counterCompleted` once all three are met.
 // The world actors raise the counts and then call TreeDownCounter on `instance`.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 #include <string>
 

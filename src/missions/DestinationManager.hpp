@@ -2,8 +2,8 @@
 // Lights a level's destinations one after another: any zone may raise `destbool`, and in
 // its next frame the manager activates the next destination of its list.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 #include <vector>
 

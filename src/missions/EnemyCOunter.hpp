@@ -2,8 +2,8 @@
 // Enemy waves of a level: releases the level's enemy groups one after another, keeps the
 // enemy-death line and, once it is full, pays the head-shot reward and completes the level.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 // as the zone's tag and the objective counters say. At start it shows and hides the level's
 // counter panels and scenery.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 #include <string_view>
 

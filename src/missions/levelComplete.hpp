@@ -2,8 +2,8 @@
 // The finish volume: when the player's "Collide" sphere enters it, the level is completed
 // three seconds later.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 namespace canopy {
 

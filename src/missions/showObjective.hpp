@@ -1,8 +1,8 @@
 #pragma once
 // Puts its objective on the objective banner every time its object is activated.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 #include <string>
 

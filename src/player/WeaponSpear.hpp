@@ -2,8 +2,8 @@
 // An enemy's spear: while its holder has the player within attack range, every entry of the
 // player's collider into the spear's trigger hurts the player through its damage receiver.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 namespace canopy {
 
