@@ -6,6 +6,7 @@
 #include "platform/animation/Animator.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Image.hpp"
 

@@ -4,6 +4,7 @@
 #include "platform/animation/Animator.hpp"
 #include "platform/navigation/NavMeshAgent.hpp"
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 
 #include <algorithm>

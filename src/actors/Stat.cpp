@@ -1,6 +1,7 @@
 #include "actors/Stat.hpp"
 
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 
 namespace canopy {
 

@@ -1,10 +1,12 @@
 #include "actors/StoneManager.hpp"
 
 #include "missions/CounterManager.hpp"
+#include "platform/data/AssetTraits.hpp"
 #include "platform/data/Template.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Slider.hpp"
 

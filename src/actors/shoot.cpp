@@ -1,9 +1,11 @@
 #include "actors/shoot.hpp"
 
 #include "platform/animation/Animator.hpp"
+#include "platform/data/AssetTraits.hpp"
 #include "platform/data/Template.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "missions/ConversationManager.hpp"
 
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace canopy {

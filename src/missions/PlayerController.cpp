@@ -4,6 +4,7 @@
 #include "missions/DestinationManager.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"

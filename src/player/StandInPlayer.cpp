@@ -1,6 +1,7 @@
 #include "player/StandInPlayer.hpp"
 
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 
 namespace canopy {
 

@@ -3,6 +3,7 @@
 #include "actors/EnemyAiController.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "player/DamageReceiver.hpp"
 
