@@ -2,7 +2,8 @@
 // templates, the errors that fail a line (exit 1) and the malformed lines refused before
 // anything runs (exit 2). The scenario files world_*.scn run the rest on real scenes.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
+#include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/Runtime.hpp"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,21 @@
 
 namespace canopy {
 namespace {
+
+/// Stands for the loader's refusal of a run-time copy with a missing required reference: at
+/// its first activation it writes an error line and its object is destroyed.
+class Refuser : public Component {
+public:
+    static void describe(TypeBuilder<Refuser>&) {}
+
+protected:
+    void onCreate() override {
+        runtime().log().error("Refused:WorldTestRefuser.target is required");
+        runtime().destroy(object());
+    }
+};
+
+const TypeRegistration<Refuser> refuser("WorldTestRefuser");
 
 struct ScriptCase {
     const char* name;
@@ -41,37 +57,43 @@ TEST_P(WorldScenarioTest, RunsTheScript) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spawn, WorldScenarioTest,
-    testing::Values(ScriptCase{"AtItsPoseAndRenamed",
-                               "spawn templates/world/crate.json 1,2,3 90 as Box\n"
-                               "expect near Box 1,2,3 0\n"
-                               "expect yaw Box 90\n"
-                               "expect forward Box 1,0,0\n"
-                               "expect near Box/Lid 1,3,3 1e-5\n"
-                               "expect picture Box pictures/plank.json\n"
-                               "expect count Renderer 1\n",
-                               0, ""},
-                    ScriptCase{"KeepsTheTemplateNameAndFacesZ",
-                               "spawn templates/world/crate.json 0,0,0\n"
-                               "spawn templates/world/crate.json 4,0,0 as Second\n"
-                               "expect yaw Crate 0\n"
-                               "expect facing Crate Post\n"
-                               "expect active Second\n"
-                               "expect count Renderer 2\n",
-                               0, ""},
-                    ScriptCase{"SavedInactiveWaitsForActivation",
-                               "spawn templates/world/sleeper.json 0,0,0 as Nap\n"
-                               "expect inactive Nap\n"
-                               "activate Nap\n"
-                               "expect active Nap\n"
-                               "deactivate Nap\n"
-                               "expect selfactive Nap\n",
-                               1, "found not active by its own flag"},
-                    ScriptCase{"MissingTemplate", "spawn templates/world/nothing.json 0,0,0\n", 1,
-                               "templates/world/nothing.json"},
-                    ScriptCase{"BrokenTemplate", "spawn templates/world/broken.json 0,0,0\n", 1,
-                               "Renderer.size"},
-                    ScriptCase{"NotATemplate", "spawn config/numbers.json 0,0,0\n", 1,
-                               "config/numbers.json"}),
+    testing::Values(
+        ScriptCase{"AtItsPoseAndRenamed",
+                   "spawn templates/world/crate.json 1,2,3 90 as Box\n"
+                   "expect near Box 1,2,3 0\n"
+                   "expect yaw Box 90\n"
+                   "expect forward Box 1,0,0\n"
+                   "expect near Box/Lid 1,3,3 1e-5\n"
+                   "expect picture Box pictures/plank.json\n"
+                   "expect count Renderer 1\n",
+                   0, ""},
+        ScriptCase{"KeepsTheTemplateNameAndFacesZ",
+                   "spawn templates/world/crate.json 0,0,0\n"
+                   "spawn templates/world/crate.json 4,0,0 as Second\n"
+                   "expect yaw Crate 0\n"
+                   "expect facing Crate Post\n"
+                   "expect active Second\n"
+                   "expect count Renderer 2\n",
+                   0, ""},
+        ScriptCase{"SavedInactiveWaitsForActivation",
+                   "spawn templates/world/sleeper.json 0,0,0 as Nap\n"
+                   "expect inactive Nap\n"
+                   "activate Nap\n"
+                   "expect active Nap\n"
+                   "deactivate Nap\n"
+                   "expect selfactive Nap\n",
+                   1, "found not active by its own flag"},
+        ScriptCase{"MissingTemplate", "spawn templates/world/nothing.json 0,0,0\n", 1,
+                   "templates/world/nothing.json"},
+        ScriptCase{"BrokenTemplate", "spawn templates/world/broken.json 0,0,0\n", 1,
+                   "Renderer.size"},
+        ScriptCase{"NotATemplate", "spawn config/numbers.json 0,0,0\n", 1, "config/numbers.json"},
+        ScriptCase{"RefusedCopy", "spawn templates/world/refused.json 0,0,0\n", 1,
+                   "Refused was refused: Refused:WorldTestRefuser.target is required"},
+        ScriptCase{"RefusedAtActivation",
+                   "spawn templates/world/refusedLater.json 0,0,0\n"
+                   "activate Later\n",
+                   1, "world.scn:2: expectation failed\n  activate Later\n  Later was refused"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,7 +22,7 @@
 //
 // None of them runs frames. `load FILE.json` is the core `load` command's file form.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/data/AssetLibrary.hpp"
 #include "platform/data/LoadError.hpp"
 #include "platform/data/Template.hpp"
@@ -96,6 +96,23 @@ std::optional<Vector3> pointOf(ScenarioContext& ctx, const ScenarioToken& token,
     return o ? std::optional<Vector3>(o->transform().position()) : std::nullopt;
 }
 
+/// Why the loader refused the object just created or activated: a copy made at run time is
+/// checked when first activated, and one that fails writes its error and is destroyed.
+/// Empty when the object lives.
+std::string refusalOf(ScenarioContext& ctx, const SceneObject& object, std::size_t linesBefore) {
+    if (!object.isDestroyRequested()) {
+        return {};
+    }
+    std::string errors;
+    const auto& lines = ctx.runtime().log().lines();
+    for (std::size_t i = linesBefore; i < lines.size(); ++i) {
+        if (lines[i].level == LogLevel::Error) {
+            errors += (errors.empty() ? "" : "; ") + lines[i].text;
+        }
+    }
+    return errors.empty() ? std::string() : object.path() + " was refused: " + errors;
+}
+
 Quaternion yawRotation(double degrees) {
     return Quaternion::angleAxis(static_cast<float>(degrees), Vector3::up());
 }
@@ -140,19 +157,22 @@ std::string validateSpawn(Args args) {
 }
 
 StepResult spawn(ScenarioContext& ctx, Args args) {
-    std::shared_ptr<Template> source;
-    try {
-        source = ctx.runtime().assets().loadTemplate(args[0].text);
-    } catch (const LoadError& e) {
-        return StepResult::failed(e.what());
-    }
     std::string problem;
     const SpawnArgs tail = readSpawnTail(args, problem);
     const Vector3 position = *ScenarioContext::readVector3(args[1]);
-    SceneObject& copy =
-        ctx.runtime().instantiate(*source, position, yawRotation(tail.yaw.value_or(0)));
+    const std::size_t linesBefore = ctx.runtime().log().lines().size();
+    SceneObject* copy = nullptr;
+    try {
+        const std::shared_ptr<Template> source = ctx.runtime().assets().loadTemplate(args[0].text);
+        copy = &ctx.runtime().instantiate(*source, position, yawRotation(tail.yaw.value_or(0)));
+    } catch (const LoadError& e) {
+        return StepResult::failed(e.what());
+    }
+    if (std::string refusal = refusalOf(ctx, *copy, linesBefore); !refusal.empty()) {
+        return StepResult::failed(refusal);
+    }
     if (tail.name) {
-        copy.setName(*tail.name);
+        copy->setName(*tail.name);
     }
     return StepResult::ok();
 }
@@ -192,7 +212,11 @@ StepResult setActive(ScenarioContext& ctx, Args args, bool active) {
     if (!o) {
         return *error;
     }
+    const std::size_t linesBefore = ctx.runtime().log().lines().size();
     o->setActive(active);
+    if (std::string refusal = refusalOf(ctx, *o, linesBefore); !refusal.empty()) {
+        return StepResult::failed(refusal);
+    }
     return StepResult::ok();
 }
 
