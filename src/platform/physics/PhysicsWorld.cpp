@@ -4,6 +4,7 @@
 #include "platform/physics/MeshCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/scene/RuntimeInternals.hpp"
 #include "platform/scene/SceneObject.hpp"
 
 #include <btBulletDynamicsCommon.h>
@@ -853,9 +854,9 @@ struct PhysicsWorld::Impl {
         for (std::size_t i = 0; i < o.components().size(); ++i) {
             Component& receiver = *o.components()[i];
             if (enter) {
-                runtime.deliverTriggerEnter(receiver, other);
+                RuntimeInternals(runtime).deliverTriggerEnter(receiver, other);
             } else {
-                runtime.deliverTriggerExit(receiver, other);
+                RuntimeInternals(runtime).deliverTriggerExit(receiver, other);
             }
         }
     }
@@ -964,11 +965,11 @@ struct PhysicsWorld::Impl {
 // ----------------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime, *this)) {
-    runtime.addTransformObserver(*this);
+    RuntimeInternals(runtime).addTransformObserver(*this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    impl_->runtime.removeTransformObserver(*this);
+    RuntimeInternals(impl_->runtime).removeTransformObserver(*this);
     for (Component* c : impl_->clients) {
         if (auto* collider = dynamic_cast<Collider*>(c)) {
             collider->forgetWorld();

@@ -4,6 +4,7 @@
 #include "platform/data/LoadError.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/scene/RuntimeInternals.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -142,7 +143,8 @@ void SceneLoader::switchTo(int buildIndex, SceneDocument document) {
     activeIndex_ = buildIndex;
     activeName_ = entry.name;
     ++switches_;
-    runtime_.switchScene(std::make_unique<Scene>(entry.name, buildIndex), document.roots);
+    RuntimeInternals(runtime_).switchScene(std::make_unique<Scene>(entry.name, buildIndex),
+                                           document.roots);
 }
 
 } // namespace canopy
