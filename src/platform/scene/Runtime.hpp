@@ -180,6 +180,9 @@ private:
     RoutineId startRoutine(Component& component, std::string name, Routine routine);
 
     // Lifecycle.
+    std::vector<SceneObject*> build(const std::vector<ObjectSpec>& specs, Scene& scene,
+                                    SceneObject* parent, const std::string& file, bool runChecks);
+    bool passesRequirements(SceneObject& copy);
     void componentAttached(Component& component);
     void activateTree(SceneObject& object);
     void deactivateTree(SceneObject& object);
