@@ -137,7 +137,16 @@ template <class Hook> void Runtime::step(StepList list, Hook hook) {
     // nothing is read back after each call.
     const std::vector<Component*>& components = stepLists_[list];
     const std::size_t n = components.size();
+    // The components lie scattered over the heap and the processor runs only a few calls
+    // ahead, so fetch early the lines of the component kAhead places on: the one holding its
+    // table pointer and the one holding its stage, which may be the next.
+    constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Component* next = components[i + kAhead];
+            __builtin_prefetch(next);
+            __builtin_prefetch(&next->stage_);
+        }
         Component* c = components[i];
         if (canStep(*c)) {
             hook(*c);
