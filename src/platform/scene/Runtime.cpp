@@ -121,8 +121,7 @@ void Runtime::physicsSteps() {
         }
         physicsAccumulator_ -= Time::kFixedStep;
         time_.inFixedStep_ = true;
-        timedStep(
-            kFixedList, [](Component& c) { c.onFixedUpdate(); }, hookTimes_.fixedSteps);
+        timedStep(kFixedList, hookTimes_.fixedSteps, [](Component& c) { c.onFixedUpdate(); });
         for (const auto& s : services_) {
             s->physicsStep(Time::kFixedStep);
         }
@@ -154,7 +153,7 @@ template <class Hook> void Runtime::step(StepList list, Hook hook) {
     }
 }
 
-template <class Hook> void Runtime::timedStep(StepList list, Hook hook, double& spent) {
+template <class Hook> void Runtime::timedStep(StepList list, double& spent, Hook hook) {
     if (!stepLists_[list].empty()) {
         timed(spent, [&] { step(list, hook); });
     }
@@ -171,12 +170,11 @@ void Runtime::pruneStepLists() {
 }
 
 void Runtime::perFrameSteps() {
-    timedStep(
-        kFrameList, [](Component& c) { c.onUpdate(); }, hookTimes_.frameSteps);
+    timedStep(kFrameList, hookTimes_.frameSteps, [](Component& c) { c.onUpdate(); });
 }
 
 void Runtime::dueRoutinesAndCalls() {
-    if (routines_.size() == 0 && delayedCalls_.size() == 0) {
+    if (routines_.empty() && delayedCalls_.size() == 0) {
         return;
     }
     timed(hookTimes_.routinesAndCalls, [this] {
@@ -197,23 +195,21 @@ void Runtime::animation() {
 }
 
 void Runtime::afterFrameSteps() {
-    timedStep(
-        kLateList, [](Component& c) { c.onLateUpdate(); }, hookTimes_.afterFrameSteps);
+    timedStep(kLateList, hookTimes_.afterFrameSteps, [](Component& c) { c.onLateUpdate(); });
 }
 
 void Runtime::interfacePass() {
     for (const auto& s : services_) {
         s->beginInterfacePass();
     }
-    timedStep(
-        kGuiList, [](Component& c) { c.onGui(); }, hookTimes_.interfaceSteps);
+    timedStep(kGuiList, hookTimes_.interfaceSteps, [](Component& c) { c.onGui(); });
     for (const auto& s : services_) {
         s->endInterfacePass();
     }
 }
 
 void Runtime::endOfFrame() {
-    if (routines_.size() != 0) {
+    if (!routines_.empty()) {
         timed(hookTimes_.endOfFrameRoutines,
               [this] { routines_.resumeEndOfFrame(time_.gameTime_, time_.frame_); });
     }
