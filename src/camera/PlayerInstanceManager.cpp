@@ -7,7 +7,7 @@ namespace canopy {
 
 void PlayerInstanceManager::describe(TypeBuilder<PlayerInstanceManager>& t) {
     using P = PlayerInstanceManager;
-    t.fields<&P::palyer>().classFields<&P::instance>();
+    t.requiredFields<&P::palyer>().classFields<&P::instance>();
 }
 
 void PlayerInstanceManager::onCreate() {

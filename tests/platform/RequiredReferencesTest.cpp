@@ -7,6 +7,7 @@
 #include "platform/data/SceneDocument.hpp"
 #include "platform/data/Template.hpp"
 #include "platform/registry/TypeRegistry.hpp"
+#include "platform/scene/RuntimeInternals.hpp"
 #include "platform/scene/Scene.hpp"
 #include "support/TestRuntime.hpp"
 
@@ -207,7 +208,7 @@ struct RequiredAtRunTime : ::testing::Test {
             throw;
         }
         std::filesystem::remove(file);
-        rt.switchScene(std::make_unique<Scene>("test", -1), doc.roots);
+        RuntimeInternals(rt).switchScene(std::make_unique<Scene>("test", -1), doc.roots);
     }
 
     std::vector<std::string> journal;

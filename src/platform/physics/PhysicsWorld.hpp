@@ -53,7 +53,11 @@ public:
     Vector3 gravity() const;
     void setGravity(Vector3 gravity);
 
-    // Service and TransformObserver.
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    // Service and TransformObserver: called by the runtime.
     void physicsStep(double step) override;
     void transformChanged(SceneObject& object) override;
 
@@ -67,7 +71,6 @@ public:
     void removeBody(Rigidbody& body);
     void bodyDestroyed(Rigidbody& body);
 
-private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -4,6 +4,7 @@
 #include "platform/data/LoadError.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/scene/RuntimeInternals.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -165,7 +166,8 @@ void SceneLoader::endOfFrame() {
 
 void SceneLoader::switchTo(int buildIndex, std::string name, SceneDocument document) {
     // A scene that fails while it is built leaves the current one, and its name, in place.
-    runtime_.switchScene(std::make_unique<Scene>(name, buildIndex), document.roots);
+    RuntimeInternals(runtime_).switchScene(std::make_unique<Scene>(name, buildIndex),
+                                           document.roots);
     activeIndex_ = buildIndex;
     activeName_ = std::move(name);
     ++switches_;

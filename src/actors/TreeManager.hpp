@@ -1,0 +1,44 @@
+#pragma once
+// A tree to fell: the player's blows lower its health; at zero it gets a body, is knocked
+// over along -x, counts for the level's objectives and is removed ten seconds later. Its
+// health slider shows the health while the player stands near.
+
+#include "platform/core/Ref.hpp"
+#include "platform/scene/Component.hpp"
+
+namespace canopy {
+
+class Slider;
+
+class TreeManager : public Component {
+public:
+    static void describe(TypeBuilder<TreeManager>& t);
+
+    static constexpr float kFallenMass = 10;
+    static constexpr float kFallImpulse = 30;
+    static constexpr double kRemovalSeconds = 10.0;
+
+    /// This component itself (per tree, not class-wide).
+    Ref<TreeManager> instance;
+    Ref<SceneObject> thisTree;
+    int treeHealth = 5;
+    bool isFallen = false;
+    Ref<Slider> healthVal;
+
+    /// The removal routine: waits, then destroys the tree.
+    Routine destroyTree();
+
+protected:
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+    void onTriggerEnter(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+
+private:
+    void fell();
+    /// destroyTree() started as a routine, for callers that reach it by name.
+    void startRemoval();
+};
+
+} // namespace canopy

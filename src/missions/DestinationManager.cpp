@@ -1,0 +1,58 @@
+#include "missions/DestinationManager.hpp"
+
+#include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
+
+namespace canopy {
+
+namespace {
+
+std::string checkStartIndex(const DestinationManager& d) {
+    if (d.startindex > static_cast<int>(d.dest.size())) {
+        return "DestinationManager.startindex " + std::to_string(d.startindex) + " is beyond its " +
+               std::to_string(d.dest.size()) + " destinations";
+    }
+    return "";
+}
+
+} // namespace
+
+void DestinationManager::describe(TypeBuilder<DestinationManager>& t) {
+    using D = DestinationManager;
+    t.requiredFields<&D::dest>()
+        .fields<&D::destCounter, &D::startindex>()
+        .classFields<&D::destbool>()
+        .operations<&D::activator>()
+        .check(checkStartIndex);
+}
+
+void DestinationManager::onCreate() {
+    destbool = false;
+}
+
+void DestinationManager::onStart() {
+    for (int i = 0; i < startindex; ++i) {
+        destCounter += 1;
+        dest[static_cast<std::size_t>(i)]->setActive(true);
+    }
+}
+
+void DestinationManager::onUpdate() {
+    if (destbool) {
+        destbool = false;
+        activator();
+    }
+}
+
+void DestinationManager::activator() {
+    if (destCounter >= 0 && destCounter < static_cast<int>(dest.size())) {
+        dest[static_cast<std::size_t>(destCounter)]->setActive(true);
+    }
+    destCounter += 1;
+}
+
+namespace {
+const TypeRegistration<DestinationManager> registration("DestinationManager");
+} // namespace
+
+} // namespace canopy

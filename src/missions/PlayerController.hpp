@@ -1,0 +1,63 @@
+#pragma once
+// The player character's mission reactions: entering a tagged zone lights the next
+// destination, hands out a weapon, shows a notice, or ends the level as complete or failed,
+// as the zone's tag and the objective counters say. At start it shows and hides the level's
+// counter panels and scenery.
+
+#include "platform/core/Ref.hpp"
+#include "platform/scene/Component.hpp"
+
+#include <string_view>
+
+namespace canopy {
+
+class GameManager;
+class Image;
+class Text;
+
+class PlayerController : public Component {
+public:
+    static void describe(TypeBuilder<PlayerController>& t);
+
+    static constexpr double kPanelSeconds = 2;
+    static constexpr double kFailedSeconds = 1.5;
+    static constexpr double kCompleteSeconds = 3;
+    static constexpr std::string_view kSurviveText = "please complete your task to survive";
+
+    Ref<GameManager> mGameManager;
+    Ref<SceneObject> Bridge;
+    Ref<SceneObject> camp;
+    Ref<SceneObject> TreeCounterPanel;
+    Ref<SceneObject> StoneCounterPanel;
+    Ref<SceneObject> enemyCounterPanel;
+    Ref<Text> missionText;
+    Ref<Image> pickupTransmission;
+    Ref<Image> pickupKnife;
+    Ref<Image> pickupAxe;
+    Ref<SceneObject> Panel;
+    bool panelbool = false;
+
+    void MissionsThings(int levelNum);
+    void MissionProgress();
+    void PanelActivator();
+    void Failed();
+    void levelComplete();
+
+protected:
+    void onStart() override;
+    void onTriggerEnter(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+
+private:
+    void pickUpKnife(SceneObject& zone);
+    void lightNextDestination(SceneObject& zone);
+    void requestCompletion();
+    void requestFailure();
+    bool hasGameManager();
+
+    // One completion and one failure per level run, however often the zones are entered.
+    bool completionRequested = false;
+    bool failureRequested = false;
+};
+
+} // namespace canopy

@@ -1,0 +1,31 @@
+#pragma once
+// What enemy spears and projectiles hurt: anything on the player's character that takes
+// damage. The weapons look it up on the struck collider's object or its nearest parent, so
+// they never depend on which component plays the player.
+
+#include "platform/scene/SceneObject.hpp"
+
+namespace canopy {
+
+class DamageReceiver {
+public:
+    virtual ~DamageReceiver() = default;
+    virtual void DamageHealth(float damage) = 0;
+
+    /// The receiver on `object` or on its nearest parent that has one; null when none has.
+    static DamageReceiver* findInParents(const SceneObject& object) {
+        for (const SceneObject* o = &object; o; o = o->parent()) {
+            for (const auto& c : o->components()) {
+                if (c->isDestroyRequested()) {
+                    continue;
+                }
+                if (auto* receiver = dynamic_cast<DamageReceiver*>(c.get())) {
+                    return receiver;
+                }
+            }
+        }
+        return nullptr;
+    }
+};
+
+} // namespace canopy

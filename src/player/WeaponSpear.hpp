@@ -1,0 +1,27 @@
+#pragma once
+// An enemy's spear: while its holder has the player within attack range, every entry of the
+// player's collider into the spear's trigger hurts the player through its damage receiver.
+
+#include "platform/core/Ref.hpp"
+#include "platform/scene/Component.hpp"
+
+namespace canopy {
+
+class EnemyAiController;
+
+class WeaponSpear : public Component {
+public:
+    static void describe(TypeBuilder<WeaponSpear>& t);
+
+    int damagePlayer = 0;
+    Ref<EnemyAiController> enemyAiController;
+
+protected:
+    void onStart() override;
+    void onTriggerEnter(Collider& other) override;
+
+private:
+    void hurtPlayer(SceneObject& struck);
+};
+
+} // namespace canopy

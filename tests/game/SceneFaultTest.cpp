@@ -1,0 +1,154 @@
+// Scene faults of the missions and actors are refused when the scene loads, or when a copy is
+// first activated, with the file, the object path and what is missing; nothing of the scene
+// runs. Each case is a small scene beside the game's templates.
+
+#include "app/GameRuntime.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioScript.hpp"
+#include "platform/data/LoadError.hpp"
+#include "support/TestRuntime.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace canopy::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FaultCase {
+    const char* name;
+    const char* objects; // The scene's objects, or empty for a script-only case.
+    const char* script;  // Lines run after the scene loaded.
+    const char* report;  // What the refusal must say.
+};
+
+class SceneFaultTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(SceneFaultTest, IsRefusedNamingTheObjectAndField) {
+    std::string folder = (fs::temp_directory_path() / "canopy-faults-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const fs::path scene = fs::path(folder) / "faulty.json";
+    std::ofstream(scene) << R"({ "objects": [ { "name": "Ground" } )"
+                         << (*GetParam().objects ? ", " : "") << GetParam().objects << " ] }";
+    auto runtime = createGameRuntime(quietOptions(), GameRuntimeKind::Scenario);
+    const std::string text = "load " + scene.string() + "\n" + GetParam().script;
+    std::string error;
+    const auto script = parseScenarioText(folder + "/faults.scn", text, error);
+    ASSERT_TRUE(script) << error;
+    std::string report;
+    int status = 0;
+    try {
+        status = runScenario(*runtime, *script, kFrame, report);
+    } catch (const LoadError& e) {
+        // Faults found only once the objects are built leave the frame as load errors.
+        status = 1;
+        report = e.what();
+    }
+    EXPECT_EQ(status, 1) << report;
+    EXPECT_NE(report.find(GetParam().report), std::string::npos) << report;
+    fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Missions, SceneFaultTest,
+    testing::Values(
+        FaultCase{"BannerWithoutLabel",
+                  R"({ "name": "Goal", "components": [ { "type": "showObjective" } ] })", "",
+                  "faulty.json: Goal:showObjective.objectiveText: is required but not set"},
+        FaultCase{"DestinationListWithAHole",
+                  R"({ "name": "M", "components": [ { "type": "DestinationManager",
+                       "fields": { "dest": ["Ground", null] } } ] })",
+                  "", "M:DestinationManager.dest: element 1 is required but not set"},
+        FaultCase{"DestinationsStartBeyondTheList",
+                  R"({ "name": "M", "components": [ { "type": "DestinationManager",
+                       "fields": { "dest": ["Ground"], "startindex": 2 } } ] })",
+                  "", "M:DestinationManager: DestinationManager.startindex 2 is beyond"},
+        FaultCase{"WavesStartBeyondTheirGroups",
+                  R"({ "name": "W", "components": [ { "type": "EnemyCOunter",
+                       "fields": { "CounterText": "W", "InsEnemy": [], "startindex": 1 } },
+                       { "type": "Text" } ] })",
+                  "", "W:EnemyCOunter: EnemyCOunter.startindex 1 is beyond"},
+        FaultCase{"CountersWithoutTheirLabels",
+                  R"({ "template": "templates/missions/mission.json", "name": "Mission",
+                       "active": true })",
+                  "", "Mission:CounterManager.treeCounterText: is required but not set"},
+        FaultCase{"ConversationLineWithoutSound",
+                  R"({ "name": "Talk", "components": [ { "type": "ConversationManager",
+                       "fields": { "convoText": "Talk/Line", "convoPanel": "Ground",
+                                   "UiPanel": "Ground", "MissionText": "Ground" } } ],
+                       "children": [ { "name": "Line", "components": [ { "type": "Text" } ] } ] })",
+                  "", "Talk:ConversationManager: convoText Talk/Line has no AudioSource"},
+        FaultCase{
+            "ConversationWithoutAChildToReveal",
+            R"({ "name": "Talk", "components": [ { "type": "ConversationManagerDestroyable",
+                       "fields": { "convoText": "Line", "convoPanel": "Ground",
+                                   "UiPanel": "Ground", "MissionText": "Ground" } } ] }, )"
+            R"({ "name": "Line", "components": [ { "type": "Text" }, { "type": "AudioSource" } ] })",
+            "", "Talk:ConversationManagerDestroyable: needs a first child"},
+        FaultCase{"PlayerControllerWithoutItsPanel",
+                  R"({ "name": "Mission", "components": [
+                       { "type": "PlayerController", "fields": {
+                         "Bridge": "Ground", "camp": "Ground", "TreeCounterPanel": "Ground",
+                         "StoneCounterPanel": "Ground", "enemyCounterPanel": "Ground",
+                         "missionText": "Line", "pickupTransmission": "Pic",
+                         "pickupKnife": "Pic", "pickupAxe": "Pic" } } ] },
+                       { "name": "Pic", "components": [ { "type": "Image" } ] }, )"
+                  R"({ "name": "Line", "components": [ { "type": "Text" } ] })",
+                  "", "Mission:PlayerController.Panel: is required but not set"}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Actors, SceneFaultTest,
+    testing::Values(
+        FaultCase{"HealthWithoutTheAi",
+                  R"({ "name": "Foe", "components": [ { "type": "CapsuleCollider" },
+                       { "type": "CharacterStats", "fields": { "BloodSplash": "Ground",
+                         "healthBar": "Foe" } }, { "type": "Image" } ] })",
+                  "", "Foe:CharacterStats: needs a EnemyAiController on its object"},
+        FaultCase{"EnemyWhoseBarIsOverriddenAway",
+                  R"({ "template": "templates/actors/enemy.json", "name": "Foe",
+                       "overrides": { ":CharacterStats.healthBar": null } })",
+                  "", "Foe:CharacterStats.healthBar: is required but not set"},
+        FaultCase{"AiWithoutAnAgent",
+                  R"({ "name": "Foe", "components": [ { "type": "Animator" },
+                       { "type": "EnemyAiController" } ] })",
+                  "", "Foe:EnemyAiController: needs a NavMeshAgent on its object"},
+        FaultCase{"SpearWithoutAnEnemy",
+                  R"({ "name": "Spear", "components": [ { "type": "WeaponSpear" } ] })", "",
+                  "Spear:WeaponSpear: needs a EnemyAiController on its object or a parent"},
+        FaultCase{"TreeWithoutItsSlider",
+                  R"({ "template": "templates/actors/tree.json", "name": "Tree",
+                       "overrides": { ":TreeManager.healthVal": null } })",
+                  "", "Tree:TreeManager.healthVal: is required but not set"},
+        FaultCase{"StoneWithoutAFirstChild",
+                  R"({ "name": "Stone", "components": [ { "type": "Renderer" },
+                       { "type": "Slider" }, { "type": "StoneManager", "fields": {
+                         "healthVal": "Stone", "brokenStone": "pictures/crackedStone.json",
+                         "InstentiateStones": "templates/actors/stonePieces.json" } } ] })",
+                  "", "Stone:StoneManager: needs a first child"},
+        FaultCase{"StoneWithoutARenderer",
+                  R"({ "name": "Stone", "components": [ { "type": "Slider" },
+                       { "type": "StoneManager", "fields": { "healthVal": "Stone",
+                         "brokenStone": "pictures/crackedStone.json",
+                         "InstentiateStones": "templates/actors/stonePieces.json" } } ],
+                       "children": [ { "name": "Hit" } ] })",
+                  "", "Stone:StoneManager: needs a Renderer on its object"},
+        FaultCase{"ShotWithoutABody",
+                  R"({ "template": "templates/actors/shooter.json", "name": "Gun",
+                       "overrides": { ":shoot.Fire": "templates/zones/Failed.json" } })",
+                  "", "shoot.Fire templates/zones/Failed.json has no Rigidbody on its root"},
+        FaultCase{"RunnerActivatedWithoutATarget", "",
+                  "spawn templates/actors/runner.json 0,0,0 as Runner\nactivate Runner\n",
+                  "Runner:runAmazonian.target: is required but not set"},
+        FaultCase{"RegistryWithoutItsPlayer",
+                  R"({ "name": "Holder", "components": [ { "type": "PlayerInstanceManager" } ] })",
+                  "", "Holder:PlayerInstanceManager.palyer: is required but not set"}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace canopy::test
