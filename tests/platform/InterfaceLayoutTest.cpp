@@ -226,8 +226,9 @@ TEST(InterfaceLayout, TheLayoutIsWorkedOutAgainOnlyWhenSomethingItReadsChanges) 
         s.ui().layout();
     }
     EXPECT_EQ(s.ui().layoutCount(), first) << "frames and queries alone keep it";
-    s.rt->find("Panel")->setActive(false);
-    s.rt->find("Panel")->setActive(true);
+    SceneObject& panel = *s.rt->find("Panel");
+    panel.setActive(false);
+    panel.setActive(true);
     s.ui().layout();
     EXPECT_EQ(s.ui().layoutCount(), first) << "showing a panel again keeps it";
 
