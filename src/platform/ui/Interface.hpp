@@ -14,9 +14,9 @@
 // drags the view instead and clicks nothing; let go while moving, the view glides on and
 // slows down. The mouse wheel over a view scrolls it.
 
+#include "platform/core/Ref.hpp"
 #include "platform/math/Vector2.hpp"
 #include "platform/math/Vector3.hpp"
-#include "platform/scene/Ref.hpp"
 #include "platform/scene/Service.hpp"
 
 #include <cstdint>
