@@ -39,7 +39,12 @@ Widget* frameWidgetOf(const SceneObject& object) {
 
 /// The content of a scroll view as written: from the view's left edge to the furthest child,
 /// with as much room after the last child as before the first.
-Rect contentReference(const SceneObject& view, const Rect& viewRect) {
+Rect contentReference(const SceneObject& view, const ScrollView& scroll) {
+    const Rect& viewRect = scroll.rect();
+    if (scroll.contentWidth() > 0) {
+        return {viewRect.x, viewRect.y, std::max(viewRect.width, scroll.contentWidth()),
+                viewRect.height};
+    }
     float left = viewRect.x + viewRect.width, right = viewRect.x;
     bool any = false;
     for (const SceneObject* child : view.children()) {
@@ -57,9 +62,10 @@ Rect contentReference(const SceneObject& view, const Rect& viewRect) {
     return content;
 }
 
-float scrollOf(const Widget& w) {
+/// A scroll view's position and content width, which its children's places follow.
+Vector2 scrollOf(const Widget& w) {
     const auto* view = dynamic_cast<const ScrollView*>(&w);
-    return view ? view->horizontalNormalizedPosition() : 0.0f;
+    return view ? Vector2{view->horizontalNormalizedPosition(), view->contentWidth()} : Vector2{};
 }
 
 } // namespace
@@ -154,7 +160,7 @@ void Interface::relayout() const {
                 own.reference = w->rect();
                 own.screen = laid;
                 if (const auto* view = dynamic_cast<const ScrollView*>(w)) {
-                    const Rect content = contentReference(object, w->rect());
+                    const Rect content = contentReference(object, *view);
                     const float width = std::max(content.width * s, laid.width);
                     e.range = width - laid.width;
                     own.reference = content;

@@ -116,7 +116,7 @@ private:
         const SceneObject* parent = nullptr;
         Rect rect;
         int anchor = 0;
-        float scroll = 0;
+        Vector2 scroll;
         Vector3 worldScale;
         WidgetPlacement place;
         float range = 0; // Scroll views: content width past the view.
