@@ -880,7 +880,7 @@ int runScenario(Runtime& runtime, const ScenarioScript& script, double dt, std::
     return 0;
 }
 
-int runScenarioFile(const CommandLine& cl) {
+int runScenarioFile(const CommandLine& cl, const ScenarioHost& host) {
     std::ifstream in(*cl.scenario, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "canopy: cannot read scenario %s\n", cl.scenario->c_str());
@@ -917,7 +917,9 @@ int runScenarioFile(const CommandLine& cl) {
     options.headless = true;
     int status = 0;
     std::string report;
-    {
+    if (host) {
+        status = host(options, *script, report);
+    } else {
         auto runtime = createGameRuntime(options, GameRuntimeKind::Scenario);
         runtime->app().setScreenSize(cl.screenWidth, cl.screenHeight);
         status = runScenario(*runtime, *script, cl.dt, report);

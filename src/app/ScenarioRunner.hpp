@@ -18,6 +18,7 @@
 namespace canopy {
 
 struct CommandLine;
+struct RuntimeOptions;
 class Runtime;
 
 /// What a command reports: done, a failed expectation (exit 1) or a line it cannot read (2).
@@ -174,8 +175,12 @@ int validateScenario(const ScenarioScript& script, std::string& report);
 /// Parses and validates a scenario text: 0, or 2 with "FILE:LINE: ..." in `report`.
 int checkScenarioText(const std::string& file, const std::string& text, std::string& report);
 
-/// The executable's --scenario: a fresh data folder (unless --data-dir), the game runtime,
-/// the file; prints the report on failure.
-int runScenarioFile(const CommandLine& commandLine);
+/// Runs a read scenario on a runtime of its own making (a window's), for runScenarioFile.
+using ScenarioHost = std::function<int(const RuntimeOptions& options, const ScenarioScript& script,
+                                       std::string& report)>;
+
+/// The executable's --scenario: a fresh data folder (unless --data-dir), the game runtime
+/// (headless, or the host's), the file; prints the report on failure.
+int runScenarioFile(const CommandLine& commandLine, const ScenarioHost& host = {});
 
 } // namespace canopy

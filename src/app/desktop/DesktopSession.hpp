@@ -38,6 +38,9 @@ struct DesktopOptions {
     std::optional<double> fixedFrameTime;
     /// glFinish after drawing, so that drawing times include the GPU's work.
     bool finishEachFrame = false;
+    /// A scenario's window: advertising as in scenarios, and the picture follows the
+    /// scenario's screen size.
+    bool scenario = false;
 };
 
 class DesktopSession : public FramePresenter {
