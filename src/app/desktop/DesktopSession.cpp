@@ -104,7 +104,17 @@ struct DesktopSession::Impl {
     Vector2 screen() const;
     bool panelOverControls() const;
     void followScenarioScreen();
+    void updateControls();
 };
+
+void DesktopSession::Impl::updateControls() {
+    // The character's controls belong where there is a character: menus go without them.
+    const bool show =
+        controlsWanted && runtime->findWithTag("Player") != nullptr && !panelOverControls();
+    if (show != controls.shown()) {
+        controls.setShown(show);
+    }
+}
 
 DesktopSession::Impl::~Impl() {
     // The runtime's services (sound, input) go before the window and SDL they rely on.
@@ -402,7 +412,7 @@ DesktopSession::DesktopSession(const RuntimeOptions& runtimeOptions, const Deskt
     s.runtime = createGameRuntime(
         runtimeOptions, options.scenario ? GameRuntimeKind::Scenario : GameRuntimeKind::Play,
         openSound(options.sound && !options.hidden));
-    s.runtime->addService(std::make_unique<Capture>(*this));
+    s.runtime->addService(std::unique_ptr<ScreenCapture>(std::make_unique<Capture>(*this)));
     auto input = std::make_unique<SdlInput>(s.controls);
     s.input = input.get();
     s.runtime->service<TouchControls>().addSource(std::move(input));
@@ -451,12 +461,7 @@ bool DesktopSession::beginFrame() {
         }
         s.handle(e, keepRunning);
     }
-    // The character's controls belong where there is a character: menus go without them.
-    const bool show =
-        s.controlsWanted && s.runtime->findWithTag("Player") != nullptr && !s.panelOverControls();
-    if (show != s.controls.shown()) {
-        s.controls.setShown(show);
-    }
+    s.updateControls();
     const double now = secondsNow();
     s.lastFrameTime = std::max(now - s.lastBegin, 1e-4);
     s.lastBegin = now;
@@ -472,7 +477,9 @@ void DesktopSession::present() {
     Impl& s = *impl_;
     const double drawStart = secondsNow();
     if (s.options.scenario) {
+        // A scenario runs frames without the window's own loop.
         s.followScenarioScreen();
+        s.updateControls();
     }
     s.ensureTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
