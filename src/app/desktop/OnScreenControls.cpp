@@ -86,7 +86,9 @@ void OnScreenControls::layout(int width, int height, float minimumSize) {
     const float stripW = side(42), stripH = side(30), fold = side(72);
     int button = 0, strip = 0;
     constexpr int kActionButtons = 8;
-    const float actionsWidth = kActionButtons * action + (kActionButtons - 1) * gap;
+    const float between = w - 2 * (margin + stick + gap);
+    const int perRow =
+        std::clamp(static_cast<int>((between + gap) / (action + gap)), 1, kActionButtons);
     for (OnScreenControl& c : controls_) {
         switch (c.kind) {
         case Kind::Stick:
@@ -98,15 +100,28 @@ void OnScreenControls::layout(int width, int height, float minimumSize) {
         case Kind::Axis:
         case Kind::Key:
             if (c.debug) {
-                c.rect = {margin + fold + gap + static_cast<float>(strip++) * (stripW + gap),
-                          h - margin * 0.5f - stripH, stripW, stripH};
+                // The strip runs right of its fold button and wraps upward when it is full.
+                const float start = margin * 0.5f + fold + gap;
+                const int perRow = std::max(
+                    1, static_cast<int>((w - start - margin * 0.5f + gap) / (stripW + gap)));
+                const int column = strip % perRow, row = strip / perRow;
+                ++strip;
+                c.rect = {start + static_cast<float>(column) * (stripW + gap),
+                          h - margin * 0.5f - stripH - static_cast<float>(row) * (stripH + gap),
+                          stripW, stripH};
             } else if (c.kind == Kind::Key) {
                 const float right = w - margin - (c.name == "Q" ? key + gap : 0.0f);
                 c.rect = {right - key, h - stripH - 3 * margin - stick - key, key, key};
             } else {
-                c.rect = {w * 0.5f - actionsWidth * 0.5f +
-                              static_cast<float>(button++) * (action + gap),
-                          h - stripH - 2 * margin - action, action, action};
+                // Between the sticks, in as many rows as the width needs.
+                const int column = button % perRow, row = button / perRow;
+                const int inRow = std::min(perRow, kActionButtons - row * perRow);
+                ++button;
+                const float rowWidth = static_cast<float>(inRow) * (action + gap) - gap;
+                c.rect = {w * 0.5f - rowWidth * 0.5f + static_cast<float>(column) * (action + gap),
+                          h - stripH - 2 * margin - action -
+                              static_cast<float>(row) * (action + gap),
+                          action, action};
             }
             break;
         case Kind::Fold:
