@@ -194,6 +194,26 @@ TEST_P(FlowPictures, TheMainFlowsReadOnThisScreen) {
         }
     }
     EXPECT_GT(lit, static_cast<int>(40 * s * s)) << "the countdown is drawn, below the strip";
+
+    // The banner's placeholder reads as one line inside its strip (a line too long for the
+    // strip used to wrap over it, edge to edge): its dark text pixels span at most half of
+    // the strip's height, away from its edges.
+    int top = playing.height, bottom = -1;
+    const int inset = 3;
+    for (int y = static_cast<int>(banner.y) + inset;
+         y < static_cast<int>(banner.y + banner.height) - inset; ++y) {
+        for (int x = static_cast<int>(banner.x) + inset;
+             x < static_cast<int>(banner.x + banner.width) - inset; ++x) {
+            const std::uint8_t* p =
+                &playing.pixels[(static_cast<std::size_t>(y) * playing.width + x) * 4];
+            if (p[0] < 120 && p[1] < 120) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GE(bottom, top) << "the placeholder is drawn";
+    EXPECT_LE(static_cast<float>(bottom - top), banner.height * 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoScreens, FlowPictures,
