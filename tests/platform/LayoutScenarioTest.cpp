@@ -2,7 +2,7 @@
 // through the pointer path, the mouse's `pointer`, and the expectations on laid-out
 // rectangles, with their failures and malformed lines.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"

@@ -1,7 +1,7 @@
 #include "app/desktop/DesktopApp.hpp"
 
 #include "app/CommandLine.hpp"
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "app/desktop/DesktopSession.hpp"
 #include "app/desktop/PngFile.hpp"
 

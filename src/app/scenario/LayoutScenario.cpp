@@ -17,7 +17,7 @@
 //
 // REF names a widget, or an object whose button, toggle or first widget is meant.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/render/ScreenCapture.hpp"
 #include "platform/scene/Runtime.hpp"
