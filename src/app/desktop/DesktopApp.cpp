@@ -1,9 +1,9 @@
 #include "app/desktop/DesktopApp.hpp"
 
 #include "app/CommandLine.hpp"
-#include "app/scenario/ScenarioRunner.hpp"
 #include "app/desktop/DesktopSession.hpp"
 #include "app/desktop/PngFile.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 
 #include <cstdio>
 
