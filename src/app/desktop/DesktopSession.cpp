@@ -102,15 +102,14 @@ struct DesktopSession::Impl {
     void pointerUp(std::int64_t pointer, Vector2 p);
     float minimumTouchSize() const;
     Vector2 screen() const;
-    bool panelOverControls() const;
+    bool panelShown() const;
     void followScenarioScreen();
     void updateControls();
 };
 
 void DesktopSession::Impl::updateControls() {
     // The character's controls belong where there is a character: menus go without them.
-    const bool show =
-        controlsWanted && runtime->findWithTag("Player") != nullptr && !panelOverControls();
+    const bool show = controlsWanted && runtime->findWithTag("Player") != nullptr && !panelShown();
     if (show != controls.shown()) {
         controls.setShown(show);
     }
@@ -291,9 +290,9 @@ Vector2 DesktopSession::Impl::screen() const {
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
-bool DesktopSession::Impl::panelOverControls() const {
-    // A shown panel (an image holding buttons: a briefing, pause, completion, failure or
-    // time-up panel) over any control hides them all: they would cover the panel's buttons.
+bool DesktopSession::Impl::panelShown() const {
+    // While a panel is up (a shown image holding buttons: the briefing, pause, completion,
+    // failure or time-up panel) the character's controls give way to the panel's buttons.
     const auto holdsButtons = [](const SceneObject& o) {
         for (const SceneObject* child : o.children()) {
             if (child->getComponentInChildren<Button>()) {
@@ -304,15 +303,9 @@ bool DesktopSession::Impl::panelOverControls() const {
     };
     for (const Interface::Placed& p : runtime->service<Interface>().layout()) {
         const auto* image = dynamic_cast<const Image*>(p.widget);
-        if (!image || !image->visible() || !image->raycastTarget() ||
-            !holdsButtons(image->object())) {
-            continue;
-        }
-        for (const OnScreenControl& c : controls.controls()) {
-            // Whether shown now or not, so the controls do not blink on and off.
-            if ((!c.debug || controls.debugOpen()) && overlaps(p.place.visible, c.rect)) {
-                return true;
-            }
+        if (image && image->visible() && image->raycastTarget() && p.place.visible.width > 0 &&
+            p.place.visible.height > 0 && holdsButtons(image->object())) {
+            return true;
         }
     }
     return false;
