@@ -71,7 +71,7 @@ TEST(CanvasLayout, ScalingAboutTheCentreAndOverlaps) {
 /// Records which buttons were clicked, by number.
 class Hits : public Component {
 public:
-    static void describe(TypeBuilder<Hits>& t) { t.operation("Hit", &Hits::Hit); }
+    static void describe(TypeBuilder<Hits>& t) { t.operations<&Hits::Hit>(); }
     void Hit(int which) { hits.push_back(which); }
     std::vector<int> hits;
 };

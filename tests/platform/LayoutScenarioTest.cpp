@@ -19,7 +19,7 @@ namespace {
 class Picks : public Component {
 public:
     static void describe(TypeBuilder<Picks>& t) {
-        t.field("picked", &Picks::picked).operation("Pick", &Picks::Pick);
+        t.fields<&Picks::picked>().operations<&Picks::Pick>();
     }
     void Pick(int which) { picked = which; }
     int picked = -1;
