@@ -286,5 +286,39 @@ TEST(OnScreenControlsLayout, ControlsHideWhileAPanelIsUp) {
     EXPECT_TRUE(session.controls().shown());
 }
 
+TEST(DesktopWindow, TheInterfaceFollowsTheWindowsSize) {
+    RuntimeOptions runtime;
+    runtime.assetDir = CANOPY_GAME_ASSET_DIR;
+    runtime.headless = false;
+    runtime.echoLog = false;
+    DesktopOptions options;
+    options.fixedFrameTime = 1.0 / 60.0;
+    options.sound = false;
+    options.vsync = false;
+    DesktopSession session(runtime, options);
+    ASSERT_TRUE(session.startScene("gameplay"));
+    session.requestWindowSize(1024, 768);
+    Vector2 size;
+    for (int i = 0; i < 200 && !(size == Vector2{1024, 768}); ++i) {
+        session.beginFrame();
+        session.runtime().frame(session.frameTime());
+        session.present();
+        size = session.screenSize();
+        ::usleep(5000);
+    }
+    ASSERT_EQ(size, (Vector2{1024, 768})) << "the window reports its new size";
+    EXPECT_EQ(session.runtime().app().screenWidth(), 1024);
+    EXPECT_EQ(session.picture().width, 1024);
+    // The pause button, anchored to the top right, followed the screen's edge.
+    const Interface& ui = session.runtime().service<Interface>();
+    SceneObject* pause = session.runtime().find("GameManager")->findChild("PauseButton");
+    ASSERT_NE(pause, nullptr);
+    const Rect r = ui.placement(*pause->getComponent<Button>()).rect;
+    EXPECT_NEAR(r.x + r.width, 1024 - 20 * 0.8f, 0.01f);
+    const OnScreenControl* dash = session.controls().find("Dash");
+    ASSERT_NE(dash, nullptr);
+    EXPECT_LE(dash->rect.x + dash->rect.width, 1024.0f) << "the controls follow too";
+}
+
 } // namespace
 } // namespace canopy

@@ -444,6 +444,10 @@ void DesktopSession::click(Vector2 point) {
     impl_->input->pointerButton(-1, 0, false);
 }
 
+void DesktopSession::requestWindowSize(int width, int height) {
+    SDL_SetWindowSize(impl_->window, width, height);
+}
+
 bool DesktopSession::beginFrame() {
     Impl& s = *impl_;
     bool keepRunning = true;

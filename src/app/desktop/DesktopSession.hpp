@@ -65,6 +65,9 @@ public:
     OnScreenControls& controls();
     /// A mouse click at a window pixel, as the pointer would make it.
     void click(Vector2 point);
+    /// Asks the window system for a new window size, as a player dragging its edge would;
+    /// the picture, the interface and the controls follow when the window reports it.
+    void requestWindowSize(int width, int height);
     Vector2 screenSize() const;
 
 private:
