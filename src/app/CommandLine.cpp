@@ -24,7 +24,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 const char* usageText() {
     return "usage: canopy [--headless] [--frames N] [--scene NAME] [--seed N] [--data-dir DIR]\n"
            "              [--dt SECONDS] [--screen WxH] [--asset-dir DIR]\n"
-           "              [--scenario FILE] [--screenshot FILE]\n"
+           "              [--scenario FILE] [--window] [--screenshot FILE]\n"
            "\n"
            "  --headless         run the frame loop without a window, as fast as possible\n"
            "  --frames N         stop after N frames\n"
@@ -35,7 +35,9 @@ const char* usageText() {
            "  --screen WxH       screen size in pixels of a headless run (default 1280x720)\n"
            "  --asset-dir DIR    the folder of scenes, templates and configuration\n"
            "  --scenario FILE    run a scenario; exit 0 when every expectation held, 1 when\n"
-           "                     one did not, 2 when the file is malformed\n"
+           "                     one did not, 2 when the file is malformed; in a window where\n"
+           "                     a display exists (its screenshot lines write pictures)\n"
+           "  --window           run a scenario in a window (without a display: exit 3)\n"
            "  --screenshot FILE  render frames and write the last one as a PNG\n";
 }
 
@@ -59,6 +61,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--window") {
+            cl.window = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--frames") {

@@ -11,6 +11,7 @@ namespace canopy {
 
 struct CommandLine {
     bool headless = false;
+    bool window = false; // A scenario in a window, even where no display is announced.
     std::optional<long long> frames;
     std::optional<std::string> scene;
     std::uint64_t seed = 0;

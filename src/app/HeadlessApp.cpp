@@ -67,7 +67,8 @@ int runCanopy(int argc, char** argv) {
     }
     try {
         if (cl.scenario) {
-            return runScenarioFile(cl);
+            const bool windowed = cl.window || (!cl.headless && hasDisplay());
+            return windowed ? runWindowedScenario(cl) : runScenarioFile(cl);
         }
         if (cl.screenshot) {
             if (!hasDisplay()) {

@@ -27,6 +27,11 @@ void TimeManager::onCreate() {
     if (level >= 0 && level < static_cast<int>(mKestrel->levelTimes.size())) {
         maxTime = static_cast<float>(mKestrel->levelTimes[static_cast<std::size_t>(level)]);
     }
+    // The briefing pauses the countdown before its first step: show the level's full time
+    // from the first frame rather than the label's placeholder.
+    if (timeText) {
+        timeText->setText(timeFormater(maxTime));
+    }
 }
 
 void TimeManager::onUpdate() {

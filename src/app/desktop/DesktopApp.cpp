@@ -3,6 +3,7 @@
 #include "app/CommandLine.hpp"
 #include "app/desktop/DesktopSession.hpp"
 #include "app/desktop/PngFile.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 
 #include <cstdio>
 
@@ -67,6 +68,29 @@ int runWindowed(const CommandLine& cl) {
     }
     runFrames(session->runtime(), *session, cl.frames);
     return 0;
+}
+
+int runWindowedScenario(const CommandLine& cl) {
+    return runScenarioFile(cl, [&](const RuntimeOptions& scenarioOptions,
+                                   const ScenarioScript& script, std::string& report) {
+        RuntimeOptions options = scenarioOptions;
+        options.headless = false;
+        DesktopOptions window;
+        window.width = cl.screenWidth;
+        window.height = cl.screenHeight;
+        window.vsync = false;
+        window.sound = false;
+        window.scenario = true;
+        std::unique_ptr<DesktopSession> session;
+        try {
+            session = std::make_unique<DesktopSession>(options, window);
+        } catch (const DesktopError& e) {
+            report = std::string("canopy: ") + e.what();
+            return 3;
+        }
+        session->runtime().app().setScreenSize(cl.screenWidth, cl.screenHeight);
+        return runScenario(session->runtime(), script, cl.dt, report);
+    });
 }
 
 } // namespace canopy

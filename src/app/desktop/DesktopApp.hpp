@@ -10,5 +10,8 @@ struct CommandLine;
 /// `cl.frames` frames (default 60) at `cl.screenWidth` x `cl.screenHeight` and writes the
 /// last as a PNG. Returns the exit status (2 for an unknown scene, 3 without a window).
 int runWindowed(const CommandLine& cl);
+/// A scenario run in a window, so its `screenshot` lines write pictures; exit statuses as a
+/// headless scenario's, 3 when no window can be made.
+int runWindowedScenario(const CommandLine& cl);
 
 } // namespace canopy

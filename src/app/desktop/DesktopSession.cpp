@@ -10,8 +10,12 @@
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/input/TouchControls.hpp"
+#include "platform/render/ScreenCapture.hpp"
 #include "platform/scene/RuntimeInternals.hpp"
 #include "platform/scene/SceneLoader.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/CanvasLayout.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/ImmediateGui.hpp"
 #include "platform/ui/Interface.hpp"
 
@@ -29,6 +33,9 @@ namespace canopy {
 namespace {
 
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float kTouchMillimetres = 9;
+constexpr float kMillimetresPerInch = 25.4f;
+constexpr float kTouchReferencePixels = 48;
 
 double secondsNow() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -48,6 +55,19 @@ std::unique_ptr<AudioOutput> openSound(bool sound) {
     }
     return output;
 }
+
+/// The window's pictures for tools: draws the current frame and writes it.
+class Capture : public ScreenCapture {
+public:
+    explicit Capture(DesktopSession& session) : session_(session) {}
+    bool capture(const std::filesystem::path& file) override {
+        session_.present();
+        return writePng(file, session_.picture());
+    }
+
+private:
+    DesktopSession& session_;
+};
 
 } // namespace
 
@@ -79,7 +99,22 @@ struct DesktopSession::Impl {
     Vector2 toPixels(float x, float y) const;
     void handle(const SDL_Event& e, bool& keepRunning);
     void pointerDown(std::int64_t pointer, Vector2 p);
+    void pointerMove(std::int64_t pointer, Vector2 p);
+    void pointerUp(std::int64_t pointer, Vector2 p);
+    float minimumTouchSize() const;
+    Vector2 screen() const;
+    bool panelShown() const;
+    void followScenarioScreen();
+    void updateControls();
 };
+
+void DesktopSession::Impl::updateControls() {
+    // The character's controls belong where there is a character: menus go without them.
+    const bool show = controlsWanted && runtime->findWithTag("Player") != nullptr && !panelShown();
+    if (show != controls.shown()) {
+        controls.setShown(show);
+    }
+}
 
 DesktopSession::Impl::~Impl() {
     // The runtime's services (sound, input) go before the window and SDL they rely on.
@@ -178,7 +213,21 @@ void DesktopSession::Impl::resize() {
     if (runtime) {
         runtime->app().setScreenSize(width, height);
     }
-    controls.layout(width, height);
+    controls.layout(width, height, minimumTouchSize());
+}
+
+void DesktopSession::Impl::followScenarioScreen() {
+    // A scenario's `screen W H` sets the size of the picture it takes.
+    const int w = std::max(runtime->app().screenWidth(), 1);
+    const int h = std::max(runtime->app().screenHeight(), 1);
+    if (w != width || h != height) {
+        width = w;
+        height = h;
+        if (!options.hidden) {
+            SDL_SetWindowSize(window, w, h);
+        }
+        controls.layout(width, height, minimumTouchSize());
+    }
 }
 
 void DesktopSession::Impl::ensureTarget() {
@@ -206,9 +255,61 @@ void DesktopSession::Impl::ensureTarget() {
 
 void DesktopSession::Impl::pointerDown(std::int64_t pointer, Vector2 p) {
     input->pointerMoved(pointer, p);
-    if (!controls.press(pointer, p)) {
-        ui->click(*runtime, p, {static_cast<float>(width), static_cast<float>(height)});
+    if (controls.press(pointer, p) ||
+        ui->pressOverlays(*runtime, p, {static_cast<float>(width), static_cast<float>(height)})) {
+        return;
     }
+    runtime->service<Interface>().pointerDown(pointer, p);
+}
+
+void DesktopSession::Impl::pointerMove(std::int64_t pointer, Vector2 p) {
+    input->pointerMoved(pointer, p);
+    runtime->service<Interface>().pointerMove(pointer, p);
+}
+
+void DesktopSession::Impl::pointerUp(std::int64_t pointer, Vector2 p) {
+    input->pointerMoved(pointer, p);
+    runtime->service<Interface>().pointerUp(pointer, p);
+}
+
+float DesktopSession::Impl::minimumTouchSize() const {
+    // About 9 mm at the screen's density; where the density is unknown, 48 reference pixels.
+    float dpi = 0;
+    if (window &&
+        SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0 &&
+        dpi > 0) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        const float pixelsPerPoint =
+            static_cast<float>(width) / static_cast<float>(std::max(ww, 1));
+        return kTouchMillimetres / kMillimetresPerInch * dpi * pixelsPerPoint;
+    }
+    return kTouchReferencePixels * canvasScale(screen());
+}
+
+Vector2 DesktopSession::Impl::screen() const {
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+bool DesktopSession::Impl::panelShown() const {
+    // While a panel is up (a shown image holding buttons: the briefing, pause, completion,
+    // failure or time-up panel) the character's controls give way to the panel's buttons.
+    const auto holdsButtons = [](const SceneObject& o) {
+        for (const SceneObject* child : o.children()) {
+            if (child->getComponentInChildren<Button>()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const Interface::Placed& p : runtime->service<Interface>().layout()) {
+        const auto* image = dynamic_cast<const Image*>(p.widget);
+        if (image && image->visible() && image->raycastTarget() && p.place.visible.width > 0 &&
+            p.place.visible.height > 0 && holdsButtons(image->object())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void DesktopSession::Impl::handle(const SDL_Event& e, bool& keepRunning) {
@@ -237,8 +338,8 @@ void DesktopSession::Impl::handle(const SDL_Event& e, bool& keepRunning) {
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) {
-            input->pointerMoved(
-                -1, toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            pointerMove(-1,
+                        toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -254,6 +355,8 @@ void DesktopSession::Impl::handle(const SDL_Event& e, bool& keepRunning) {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         if (down && button == 0) {
             pointerDown(-1, p);
+        } else if (button == 0) {
+            pointerUp(-1, p);
         } else {
             input->pointerMoved(-1, p);
         }
@@ -263,8 +366,8 @@ void DesktopSession::Impl::handle(const SDL_Event& e, bool& keepRunning) {
     case SDL_MOUSEWHEEL: {
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
-        ui->scroll(*runtime, toPixels(static_cast<float>(x), static_cast<float>(y)),
-                   e.wheel.preciseY);
+        runtime->service<Interface>().wheel(toPixels(static_cast<float>(x), static_cast<float>(y)),
+                                            e.wheel.preciseY);
         break;
     }
     case SDL_FINGERDOWN:
@@ -277,9 +380,9 @@ void DesktopSession::Impl::handle(const SDL_Event& e, bool& keepRunning) {
             pointerDown(id, p);
             input->pointerButton(id, 0, true);
         } else if (e.type == SDL_FINGERMOTION) {
-            input->pointerMoved(id, p);
+            pointerMove(id, p);
         } else {
-            input->pointerMoved(id, p);
+            pointerUp(id, p);
             input->pointerButton(id, 0, false);
         }
         break;
@@ -300,8 +403,10 @@ DesktopSession::DesktopSession(const RuntimeOptions& runtimeOptions, const Deskt
     s.openWindow();
     s.scene = std::make_unique<SceneRenderer>(runtimeOptions.assetDir);
     s.ui = std::make_unique<InterfaceRenderer>(s.font);
-    s.runtime = createGameRuntime(runtimeOptions, GameRuntimeKind::Play,
-                                  openSound(options.sound && !options.hidden));
+    s.runtime = createGameRuntime(
+        runtimeOptions, options.scenario ? GameRuntimeKind::Scenario : GameRuntimeKind::Play,
+        openSound(options.sound && !options.hidden));
+    s.runtime->addService(std::unique_ptr<ScreenCapture>(std::make_unique<Capture>(*this)));
     auto input = std::make_unique<SdlInput>(s.controls);
     s.input = input.get();
     s.runtime->service<TouchControls>().addSource(std::move(input));
@@ -336,7 +441,12 @@ bool DesktopSession::startScene(const std::optional<std::string>& name) {
 void DesktopSession::click(Vector2 point) {
     impl_->pointerDown(-1, point);
     impl_->input->pointerButton(-1, 0, true);
+    impl_->pointerUp(-1, point);
     impl_->input->pointerButton(-1, 0, false);
+}
+
+void DesktopSession::requestWindowSize(int width, int height) {
+    SDL_SetWindowSize(impl_->window, width, height);
 }
 
 bool DesktopSession::beginFrame() {
@@ -349,11 +459,7 @@ bool DesktopSession::beginFrame() {
         }
         s.handle(e, keepRunning);
     }
-    // The character's controls belong where there is a character: menus go without them.
-    const bool show = s.controlsWanted && s.runtime->findWithTag("Player") != nullptr;
-    if (show != s.controls.shown()) {
-        s.controls.setShown(show);
-    }
+    s.updateControls();
     const double now = secondsNow();
     s.lastFrameTime = std::max(now - s.lastBegin, 1e-4);
     s.lastBegin = now;
@@ -368,6 +474,11 @@ double DesktopSession::frameTime() {
 void DesktopSession::present() {
     Impl& s = *impl_;
     const double drawStart = secondsNow();
+    if (s.options.scenario) {
+        // A scenario runs frames without the window's own loop.
+        s.followScenarioScreen();
+        s.updateControls();
+    }
     s.ensureTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
     s.scene->render(*s.runtime, s.width, s.height);

@@ -38,6 +38,9 @@ struct DesktopOptions {
     std::optional<double> fixedFrameTime;
     /// glFinish after drawing, so that drawing times include the GPU's work.
     bool finishEachFrame = false;
+    /// A scenario's window: advertising as in scenarios, and the picture follows the
+    /// scenario's screen size.
+    bool scenario = false;
 };
 
 class DesktopSession : public FramePresenter {
@@ -62,6 +65,9 @@ public:
     OnScreenControls& controls();
     /// A mouse click at a window pixel, as the pointer would make it.
     void click(Vector2 point);
+    /// Asks the window system for a new window size, as a player dragging its edge would;
+    /// the picture, the interface and the controls follow when the window reports it.
+    void requestWindowSize(int width, int height);
     Vector2 screenSize() const;
 
 private:

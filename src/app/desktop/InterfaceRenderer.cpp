@@ -45,9 +45,24 @@ int rowOf(int alignment) {
     return alignment / 3;
 }
 constexpr int kMiddleCenter = 4;
+constexpr float kLockedShade = 0.4f;
 constexpr int kMiddleLeft = 3;
 
 } // namespace
+
+std::string InterfaceRenderer::fitted(std::string line, float size, float width) const {
+    ImFont* font = font_ ? font_ : ImGui::GetFont();
+    const auto fits = [&](const std::string& t) {
+        return font->CalcTextSizeA(size, FLT_MAX, 0, t.c_str()).x <= width;
+    };
+    if (fits(line)) {
+        return line;
+    }
+    while (!line.empty() && !fits(line + "...")) {
+        line.pop_back();
+    }
+    return line + "...";
+}
 
 void InterfaceRenderer::text(ImDrawList& list, Rect rect, const char* line, float size,
                              unsigned colour, int alignment) const {
@@ -59,56 +74,88 @@ void InterfaceRenderer::text(ImDrawList& list, Rect rect, const char* line, floa
     list.AddText(font, size, ImVec2(x, y), colour, line, nullptr, rect.width > 0 ? rect.width : 0);
 }
 
-void InterfaceRenderer::drawWidgets(const Runtime& runtime, ImDrawList& list) const {
-    runtime.visitObjects(false, [&](SceneObject& object) {
-        const bool hasImage = object.getComponent<Image>() != nullptr;
-        for (const auto& component : object.components()) {
-            const auto* widget = dynamic_cast<const Widget*>(component.get());
-            if (!widget || !widget->visible()) {
-                continue;
-            }
-            const Rect& r = widget->rect();
-            if (const auto* image = dynamic_cast<const Image*>(widget)) {
-                Rect filled = r;
-                filled.width *= image->fillAmount();
-                list.AddRectFilled(topLeft(filled), bottomRight(filled), rgba(image->color()), 4);
-            } else if (const auto* button = dynamic_cast<const Button*>(widget)) {
-                const float a = button->interactable() ? 1.0f : 0.5f;
-                if (!hasImage) {
-                    list.AddRectFilled(topLeft(r), bottomRight(r), rgba(kButton, a), 8);
-                }
-                list.AddRect(topLeft(r), bottomRight(r), rgba(kButtonEdge, a), 8, 0, 2);
-            } else if (const auto* toggle = dynamic_cast<const Toggle*>(widget)) {
-                const float side = std::min(r.height, 28.0f);
-                const Rect box{r.x, r.y + (r.height - side) * 0.5f, side, side};
-                list.AddRectFilled(topLeft(box), bottomRight(box), rgba(kButton), 4);
-                list.AddRect(topLeft(box), bottomRight(box), rgba(kButtonEdge), 4, 0, 2);
-                if (toggle->isOn()) {
-                    list.AddRectFilled({box.x + 6, box.y + 6}, {box.x + side - 6, box.y + side - 6},
-                                       rgba(0.2f, 0.55f, 0.2f), 2);
-                }
-            } else if (const auto* slider = dynamic_cast<const Slider*>(widget)) {
-                list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0.1f, 0.1f, 0.1f, 0.6f),
-                                   r.height * 0.5f);
-                Rect fill = r;
-                fill.width *= slider->normalizedValue();
-                if (fill.width > 0.5f) {
-                    list.AddRectFilled(topLeft(fill), bottomRight(fill), rgba(0.35f, 0.8f, 0.3f),
-                                       r.height * 0.5f);
-                }
-            } else if (const auto* view = dynamic_cast<const ScrollView*>(widget)) {
-                list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0, 0, 0, 0.25f), 6);
-                const float knob = std::max(30.0f, r.width * 0.2f);
-                const float x = r.x + (r.width - knob) * view->horizontalNormalizedPosition();
-                list.AddRectFilled({x, r.y + r.height - 8}, {x + knob, r.y + r.height - 2},
-                                   rgba(1, 1, 1, 0.7f), 3);
-            } else if (const auto* label = dynamic_cast<const Text*>(widget)) {
-                text(list, r, label->text().c_str(), static_cast<float>(label->fontSize()),
-                     rgba(label->color()), static_cast<int>(label->alignment()));
-            }
+namespace {
+
+/// A locked card reads as locked: an image under a button that cannot be pressed is darkened.
+Color shadeFor(const Image& image) {
+    const Button* button = image.object().getComponent<Button>();
+    Color c = image.color();
+    if (button && !button->interactable()) {
+        c = {c.r * kLockedShade, c.g * kLockedShade, c.b * kLockedShade, c.a};
+    }
+    return c;
+}
+
+} // namespace
+
+void InterfaceRenderer::drawWidget(const Widget& widget, const Rect& r, float scale,
+                                   ImDrawList& list) const {
+    const bool hasImage = widget.object().getComponent<Image>() != nullptr;
+    if (const auto* image = dynamic_cast<const Image*>(&widget)) {
+        Rect filled = r;
+        filled.width *= image->fillAmount();
+        list.AddRectFilled(topLeft(filled), bottomRight(filled), rgba(shadeFor(*image)), 4 * scale);
+    } else if (const auto* button = dynamic_cast<const Button*>(&widget)) {
+        const float a = button->interactable() ? 1.0f : 0.5f;
+        if (!hasImage) {
+            list.AddRectFilled(topLeft(r), bottomRight(r), rgba(kButton, a), 8 * scale);
         }
-        return true;
-    });
+        list.AddRect(topLeft(r), bottomRight(r), rgba(kButtonEdge, a), 8 * scale, 0,
+                     std::max(1.0f, 2 * scale));
+    } else if (const auto* toggle = dynamic_cast<const Toggle*>(&widget)) {
+        const float side = std::min(r.height, 28.0f * scale);
+        const float inset = 6 * scale;
+        const Rect box{r.x, r.y + (r.height - side) * 0.5f, side, side};
+        list.AddRectFilled(topLeft(box), bottomRight(box), rgba(kButton), 4 * scale);
+        list.AddRect(topLeft(box), bottomRight(box), rgba(kButtonEdge), 4 * scale, 0,
+                     std::max(1.0f, 2 * scale));
+        if (toggle->isOn()) {
+            list.AddRectFilled({box.x + inset, box.y + inset},
+                               {box.x + side - inset, box.y + side - inset},
+                               rgba(0.2f, 0.55f, 0.2f), 2 * scale);
+        }
+    } else if (const auto* slider = dynamic_cast<const Slider*>(&widget)) {
+        list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0.1f, 0.1f, 0.1f, 0.6f),
+                           r.height * 0.5f);
+        Rect fill = r;
+        fill.width *= slider->normalizedValue();
+        if (fill.width > 0.5f) {
+            list.AddRectFilled(topLeft(fill), bottomRight(fill), rgba(0.35f, 0.8f, 0.3f),
+                               r.height * 0.5f);
+        }
+    } else if (const auto* view = dynamic_cast<const ScrollView*>(&widget)) {
+        list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0, 0, 0, 0.25f), 6 * scale);
+        const float knob = std::max(30.0f * scale, r.width * 0.2f);
+        const float x = r.x + (r.width - knob) * view->horizontalNormalizedPosition();
+        list.AddRectFilled({x, r.y + r.height - 8 * scale}, {x + knob, r.y + r.height - 2 * scale},
+                           rgba(1, 1, 1, 0.7f), 3 * scale);
+    } else if (const auto* label = dynamic_cast<const Text*>(&widget)) {
+        text(list, r, label->text().c_str(), static_cast<float>(label->fontSize()) * scale,
+             rgba(label->color()), static_cast<int>(label->alignment()));
+    }
+}
+
+void InterfaceRenderer::drawWidgets(const Runtime& runtime, ImDrawList& list) const {
+    const Interface* ui = runtime.findService<Interface>();
+    if (!ui) {
+        return;
+    }
+    // The interface service's layout: what is drawn is where clicks land.
+    const float scale = ui->scale();
+    for (const Interface::Placed& p : ui->layout()) {
+        if (!p.widget || !p.widget->visible() || p.place.visible.width <= 0 ||
+            p.place.visible.height <= 0) {
+            continue;
+        }
+        const bool clipped = !(p.place.visible == p.place.rect);
+        if (clipped) {
+            list.PushClipRect(topLeft(p.place.visible), bottomRight(p.place.visible), true);
+        }
+        drawWidget(*p.widget, p.place.rect, scale, list);
+        if (clipped) {
+            list.PopClipRect();
+        }
+    }
 }
 
 void InterfaceRenderer::drawImmediate(const Runtime& runtime, ImDrawList& list) const {
@@ -157,7 +204,7 @@ void InterfaceRenderer::drawImmediate(const Runtime& runtime, ImDrawList& list) 
 }
 
 Rect InterfaceRenderer::bannerRect(int position, Vector2 screen) {
-    const float s = screen.y / 720.0f;
+    const float s = canvasScale(screen);
     const float w = 320 * s, h = 50 * s;
     const auto p = static_cast<BannerPosition>(position);
     const bool top = p == BannerPosition::TopCenter || p == BannerPosition::TopLeft ||
@@ -185,8 +232,12 @@ void InterfaceRenderer::drawAds(const Runtime& runtime, ImDrawList& list, Vector
         const Rect r = bannerRect(static_cast<int>(banner.position), screen);
         list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0.98f, 0.98f, 0.95f, 0.95f));
         list.AddRect(topLeft(r), bottomRight(r), rgba(0.3f, 0.3f, 0.3f));
-        const std::string line = "Ad  " + banner.unitId;
-        text(list, r, line.c_str(), r.height * 0.36f, rgba(0.2f, 0.2f, 0.25f), kMiddleCenter);
+        // A placeholder line as long as a unit id is shortened to its strip, and clipped.
+        const float size = r.height * 0.36f;
+        const std::string line = fitted("Ad  " + banner.unitId, size, r.width - r.height * 0.4f);
+        list.PushClipRect(topLeft(r), bottomRight(r), true);
+        text(list, r, line.c_str(), size, rgba(0.2f, 0.2f, 0.25f), kMiddleCenter);
+        list.PopClipRect();
     }
     if (const std::optional<AdOverlay> overlay = ads->topOverlay()) {
         list.AddRectFilled({0, 0}, {screen.x, screen.y}, rgba(0.05f, 0.05f, 0.08f, 0.92f));
@@ -268,11 +319,13 @@ void InterfaceRenderer::drawFrameStats(const FrameStats& stats, int drawn, ImDra
     }
 }
 
-void InterfaceRenderer::click(Runtime& runtime, Vector2 point, Vector2 screen) const {
-    if (AdNetworks* ads = runtime.findService<AdNetworks>();
-        ads && ads->topOverlay() && overlayCloseRect(screen).contains(point)) {
-        ads->closeOverlay();
-        return;
+bool InterfaceRenderer::pressOverlays(Runtime& runtime, Vector2 point, Vector2 screen) const {
+    if (AdNetworks* ads = runtime.findService<AdNetworks>(); ads && ads->topOverlay()) {
+        // An advertisement covers the game: only its close button answers.
+        if (overlayCloseRect(screen).contains(point)) {
+            ads->closeOverlay();
+        }
+        return true;
     }
     if (ImmediateGui* gui = runtime.findService<ImmediateGui>()) {
         const std::vector<GuiControl>& pass = gui->lastPass();
@@ -283,26 +336,15 @@ void InterfaceRenderer::click(Runtime& runtime, Vector2 point, Vector2 screen) c
             }
             if (it->kind == GuiControlKind::Button || it->kind == GuiControlKind::Toggle) {
                 gui->queuePress(it->label);
-                return;
+                return true;
             }
             if (it->kind == GuiControlKind::Slider) {
                 gui->queueClick(point);
-                return;
+                return true;
             }
         }
     }
-    if (Interface* ui = runtime.findService<Interface>()) {
-        ui->queueClick(point);
-    }
-}
-
-void InterfaceRenderer::scroll(Runtime& runtime, Vector2 point, float amount) const {
-    for (ScrollView* view : runtime.findComponents<ScrollView>()) {
-        if (view->visible() && view->rect().contains(point)) {
-            view->setHorizontalNormalizedPosition(view->horizontalNormalizedPosition() -
-                                                  amount * 0.1f);
-        }
-    }
+    return false;
 }
 
 } // namespace canopy

@@ -1,14 +1,17 @@
 #pragma once
 // The interface over the scene, drawn with Dear ImGui's draw lists in window pixels: every
-// shown widget at its rectangle in scene order, the controls of the last immediate-mode
+// shown widget where the Interface service laid it out, in scene order, clipped to its scroll
+// views and with sizes on the canvas scale, the controls of the last immediate-mode
 // pass, the advertising banners and overlay, the on-screen controls and the frame-time
-// overlay. Pointer clicks are routed here: the overlay's close button, then the immediate
-// controls (a press of that label for the next pass), then the widgets (the Interface
-// service's click queue). Needs an ImGui context with its fonts.
+// overlay. Presses are offered here first (the overlay's close button, then the immediate
+// controls), before the window hands them to the Interface service's pointer path. Needs an
+// ImGui context with its fonts.
 
 #include "app/desktop/FrameStats.hpp"
 #include "app/desktop/OnScreenControls.hpp"
 #include "platform/math/Vector2.hpp"
+
+#include <string>
 
 struct ImDrawList;
 struct ImFont;
@@ -16,6 +19,7 @@ struct ImFont;
 namespace canopy {
 
 class Runtime;
+class Widget;
 
 class InterfaceRenderer {
 public:
@@ -26,10 +30,10 @@ public:
     void drawControls(const OnScreenControls& controls, ImDrawList& list) const;
     void drawFrameStats(const FrameStats& stats, int drawn, ImDrawList& list) const;
 
-    /// A primary press at `point`; queues what it reaches for the next frame.
-    void click(Runtime& runtime, Vector2 point, Vector2 screen) const;
-    /// The mouse wheel over a scroll view moves it.
-    void scroll(Runtime& runtime, Vector2 point, float amount) const;
+    /// A primary press at `point` on what is drawn over the widgets: the advertisement
+    /// overlay (which takes every press while it is up) and the immediate-mode controls (a
+    /// press of that label for the next pass). False when the press is the widgets' to take.
+    bool pressOverlays(Runtime& runtime, Vector2 point, Vector2 screen) const;
 
     /// Where the close button of the top advertisement overlay sits.
     static Rect overlayCloseRect(Vector2 screen);
@@ -38,6 +42,9 @@ public:
 
 private:
     void drawWidgets(const Runtime& runtime, ImDrawList& list) const;
+    void drawWidget(const Widget& widget, const Rect& rect, float scale, ImDrawList& list) const;
+    /// `line` shortened with "..." to fit `width` pixels at `size`.
+    std::string fitted(std::string line, float size, float width) const;
     void drawImmediate(const Runtime& runtime, ImDrawList& list) const;
     void drawAds(const Runtime& runtime, ImDrawList& list, Vector2 screen) const;
     void text(ImDrawList& list, Rect rect, const char* text, float size, unsigned colour,

@@ -1,5 +1,7 @@
 #include "app/desktop/OnScreenControls.hpp"
 
+#include "platform/ui/CanvasLayout.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,36 +69,63 @@ OnScreenControls::OnScreenControls() {
                                      {"N", "N"}}) {
         controls_.push_back(make(Kind::Key, label, key, 1, true));
     }
-    layout(1280, 720);
+    layout(1280, 720, 0);
 }
 
-void OnScreenControls::layout(int width, int height) {
-    // Laid out on a 1280 x 720 plan and scaled to the window; the places keep clear of the
-    // action panel's blocks at the left, the right and the lower middle.
-    const float s = std::max(0.25f, std::min(width / 1280.0f, height / 720.0f));
+void OnScreenControls::layout(int width, int height, float minimumSize) {
+    // Planned on the 1280 x 720 reference screen and scaled as the interface's canvas is;
+    // each control keeps at least `minimumSize` pixels a side, so a finger can hit it on a
+    // small screen. The movement stick holds the lower left corner, the dash stick the lower
+    // right with the camera swings above it, the action buttons the lower middle; all keep
+    // clear of the pause button and the countdown along the top edge.
+    const float s = canvasScale({static_cast<float>(width), static_cast<float>(height)});
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    const auto side = [&](float reference) { return std::max(reference * s, minimumSize); };
+    const float margin = 24 * s, gap = 8 * s;
+    const float stick = side(170), key = side(60), action = side(62);
+    const float stripW = side(42), stripH = side(30), fold = side(72);
     int button = 0, strip = 0;
+    constexpr int kActionButtons = 8;
+    const float between = w - 2 * (margin + stick + gap);
+    const int perRow =
+        std::clamp(static_cast<int>((between + gap) / (action + gap)), 1, kActionButtons);
     for (OnScreenControl& c : controls_) {
         switch (c.kind) {
         case Kind::Stick:
-            c.rect = c.name == "Horizontal" ? Rect{65 * s, h - 235 * s, 170 * s, 170 * s}
-                                            : Rect{w - 250 * s, 70 * s, 150 * s, 150 * s};
+            c.rect = c.name == "Horizontal"
+                         ? Rect{margin, h - stripH - 2 * margin - stick, stick, stick}
+                         : Rect{w - margin - stick, h - stripH - 2 * margin - stick, stick, stick};
             break;
         case Kind::Button:
         case Kind::Axis:
         case Kind::Key:
             if (c.debug) {
-                c.rect = {90 * s + static_cast<float>(strip++) * 46 * s, h - 36 * s, 42 * s,
-                          30 * s};
+                // The strip runs right of its fold button and wraps upward when it is full.
+                const float start = margin * 0.5f + fold + gap;
+                const int perRow = std::max(
+                    1, static_cast<int>((w - start - margin * 0.5f + gap) / (stripW + gap)));
+                const int column = strip % perRow, row = strip / perRow;
+                ++strip;
+                c.rect = {start + static_cast<float>(column) * (stripW + gap),
+                          h - margin * 0.5f - stripH - static_cast<float>(row) * (stripH + gap),
+                          stripW, stripH};
             } else if (c.kind == Kind::Key) {
-                c.rect = {w - (c.name == "Q" ? 400.0f : 330.0f) * s, 110 * s, 60 * s, 60 * s};
+                const float right = w - margin - (c.name == "Q" ? key + gap : 0.0f);
+                c.rect = {right - key, h - stripH - 3 * margin - stick - key, key, key};
             } else {
-                c.rect = {w * 0.5f - 280 * s + static_cast<float>(button++) * 70 * s, h - 150 * s,
-                          62 * s, 62 * s};
+                // Between the sticks, in as many rows as the width needs.
+                const int column = button % perRow, row = button / perRow;
+                const int inRow = std::min(perRow, kActionButtons - row * perRow);
+                ++button;
+                const float rowWidth = static_cast<float>(inRow) * (action + gap) - gap;
+                c.rect = {w * 0.5f - rowWidth * 0.5f + static_cast<float>(column) * (action + gap),
+                          h - stripH - 2 * margin - action -
+                              static_cast<float>(row) * (action + gap),
+                          action, action};
             }
             break;
         case Kind::Fold:
-            c.rect = {10 * s, h - 36 * s, 72 * s, 30 * s};
+            c.rect = {margin * 0.5f, h - margin * 0.5f - stripH, fold, stripH};
             break;
         }
     }

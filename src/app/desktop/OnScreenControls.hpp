@@ -1,5 +1,6 @@
 #pragma once
-// The on-screen controls of the touch layer, laid out over the window in pixels: a movement
+// The on-screen controls of the touch layer, laid out over the window in pixels (anchored to
+// the screen's corners and scaled with the interface's canvas): a movement
 // stick, a dash stick that rolls the character, the action buttons, the Q and E camera
 // swings and a collapsible strip of debug controls (hits, death, target block, weapon
 // cycling, the emulated keys T, P, I, L, Shift, the arrows, B and N). Fingers and the mouse
@@ -34,8 +35,9 @@ class OnScreenControls {
 public:
     OnScreenControls();
 
-    /// Places the controls for a window of this many pixels.
-    void layout(int width, int height);
+    /// Places the controls for a window of this many pixels, on the interface's canvas
+    /// scale, each at least `minimumSize` pixels a side.
+    void layout(int width, int height, float minimumSize);
     /// A finger or the mouse went down; true when it landed on a shown control (which then
     /// follows that pointer until it lifts).
     bool press(std::int64_t pointer, Vector2 point);

@@ -6,7 +6,9 @@
 //   key NAME down|up|tap               an emulated key (Q, LeftShift, Up, ...)
 //   keyboard NAME down|up|tap          a key of the device keyboard
 //   pointer X Y [down|up|tap] [B]      move the pointer (pixels from the top left), then
-//                                      act on pointer button B (0 primary, 1, 2 middle)
+//                                      act on pointer button B (0 primary, 1, 2 middle);
+//                                      the primary button also presses, drags and releases
+//                                      on the widgets there, as the mouse does
 //   controller "NAME" connect|disconnect   a game controller
 //
 // A tap is down in the next frame and up in the frame after.
@@ -15,6 +17,7 @@
 #include "platform/input/KeyNames.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/ui/Interface.hpp"
 
 #include <optional>
 
@@ -89,6 +92,25 @@ StepResult axisCommand(ScenarioContext& ctx, std::span<const ScenarioToken> args
     return StepResult::ok();
 }
 
+/// The primary button reaches the widgets as the mouse does: pressed, dragged, released.
+void toInterface(ScenarioContext& ctx, Vector2 p, std::optional<InputPress> how) {
+    constexpr std::int64_t kMouse = -1;
+    Interface* ui = ctx.runtime().findService<Interface>();
+    if (!ui) {
+        return;
+    }
+    if (!how) {
+        ui->pointerMove(kMouse, p);
+    } else if (*how == InputPress::Down) {
+        ui->pointerDown(kMouse, p);
+    } else if (*how == InputPress::Up) {
+        ui->pointerUp(kMouse, p);
+    } else {
+        ui->pointerDown(kMouse, p);
+        ui->pointerUp(kMouse, p);
+    }
+}
+
 StepResult pointerCommand(ScenarioContext& ctx, std::span<const ScenarioToken> args) {
     const auto x = parseFloat(args[0]);
     const auto y = parseFloat(args[1]);
@@ -107,6 +129,9 @@ StepResult pointerCommand(ScenarioContext& ctx, std::span<const ScenarioToken> a
     input->movePointer({*x, *y});
     if (how) {
         input->setPointerButton(button, *how);
+    }
+    if (button == 0) {
+        toInterface(ctx, {*x, *y}, how);
     }
     return StepResult::ok();
 }

@@ -255,7 +255,7 @@ std::optional<std::string> readScenarioFile(const std::filesystem::path& file, s
     }
 }
 
-int runScenarioFile(const CommandLine& cl) {
+int runScenarioFile(const CommandLine& cl, const ScenarioHost& host) {
     std::string error;
     const auto text = readScenarioFile(*cl.scenario, error);
     if (!text) {
@@ -290,7 +290,9 @@ int runScenarioFile(const CommandLine& cl) {
     options.headless = true;
     int status = 0;
     std::string report;
-    {
+    if (host) {
+        status = host(options, *script, report);
+    } else {
         auto runtime = createGameRuntime(options, GameRuntimeKind::Scenario);
         runtime->app().setScreenSize(cl.screenWidth, cl.screenHeight);
         status = runScenario(*runtime, *script, cl.dt, report);

@@ -18,6 +18,7 @@
 namespace canopy {
 
 struct CommandLine;
+struct RuntimeOptions;
 class Runtime;
 
 /// What a command reports: done, a failed expectation (exit 1) or a line it cannot read (2).
@@ -181,8 +182,12 @@ inline constexpr std::size_t kMaxScenarioFileBytes = 16 * 1024 * 1024;
 /// most kMaxScenarioFileBytes (folders, devices, pipes, missing files).
 std::optional<std::string> readScenarioFile(const std::filesystem::path& file, std::string& error);
 
-/// The executable's --scenario: a fresh data folder (unless --data-dir), the game runtime,
-/// the file; prints the report on failure.
-int runScenarioFile(const CommandLine& commandLine);
+/// Runs a read scenario on a runtime of its own making (a window's), for runScenarioFile.
+using ScenarioHost = std::function<int(const RuntimeOptions& options, const ScenarioScript& script,
+                                       std::string& report)>;
+
+/// The executable's --scenario: a fresh data folder (unless --data-dir), the game runtime
+/// (headless, or the host's), the file; prints the report on failure.
+int runScenarioFile(const CommandLine& commandLine, const ScenarioHost& host = {});
 
 } // namespace canopy

@@ -2,9 +2,73 @@
 
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/CanvasLayout.hpp"
+#include "platform/ui/ScrollView.hpp"
 #include "platform/ui/Toggle.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace canopy {
+
+namespace {
+
+/// The rectangle children are laid out in: an object's widget (its scroll view first), as
+/// written and as laid out, and the area that clips them.
+struct Frame {
+    const SceneObject* object = nullptr;
+    Rect reference = kReferenceRect;
+    Rect screen;
+    std::optional<Rect> clip;
+};
+
+Widget* frameWidgetOf(const SceneObject& object) {
+    Widget* first = nullptr;
+    for (const auto& c : object.components()) {
+        auto* w = dynamic_cast<Widget*>(c.get());
+        if (!w) {
+            continue;
+        }
+        if (dynamic_cast<ScrollView*>(w)) {
+            return w;
+        }
+        first = first ? first : w;
+    }
+    return first;
+}
+
+/// The content of a scroll view as written: from the view's left edge to the furthest child,
+/// with as much room after the last child as before the first.
+Rect contentReference(const SceneObject& view, const ScrollView& scroll) {
+    const Rect& viewRect = scroll.rect();
+    if (scroll.contentWidth() > 0) {
+        return {viewRect.x, viewRect.y, std::max(viewRect.width, scroll.contentWidth()),
+                viewRect.height};
+    }
+    float left = viewRect.x + viewRect.width, right = viewRect.x;
+    bool any = false;
+    for (const SceneObject* child : view.children()) {
+        if (const Widget* w = frameWidgetOf(*child)) {
+            left = std::min(left, w->rect().x);
+            right = std::max(right, w->rect().x + w->rect().width);
+            any = true;
+        }
+    }
+    Rect content = viewRect;
+    if (any) {
+        const float padding = std::max(0.0f, left - viewRect.x);
+        content.width = std::max(viewRect.width, right + padding - viewRect.x);
+    }
+    return content;
+}
+
+/// A scroll view's position and content width, which its children's places follow.
+Vector2 scrollOf(const Widget& w) {
+    const auto* view = dynamic_cast<const ScrollView*>(&w);
+    return view ? Vector2{view->horizontalNormalizedPosition(), view->contentWidth()} : Vector2{};
+}
+
+} // namespace
 
 void Interface::queueClick(Vector2 point) {
     pending_.push_back({point, {}});
@@ -26,17 +90,142 @@ bool Interface::press(Toggle& toggle) {
     return toggle.click();
 }
 
-Widget* Interface::widgetAt(Vector2 point) const {
-    Widget* top = nullptr;
-    runtime_.visitObjects(false, [&](SceneObject& o) {
-        for (Widget* w : o.getComponents<Widget>()) {
-            if (w->visible() && w->raycastTarget() && w->rect().contains(point)) {
-                top = w;
-            }
+// ---------------------------------------------------------------------------------------
+// Layout.
+
+Vector2 Interface::screen() const {
+    return {static_cast<float>(runtime_.app().screenWidth()),
+            static_cast<float>(runtime_.app().screenHeight())};
+}
+
+float Interface::scale() const {
+    return canvasScale(screen());
+}
+
+bool Interface::layoutCurrent() const {
+    if (structureChanged_ || laidOutScreen_ != screen()) {
+        return false;
+    }
+    for (const Entry& e : entries_) {
+        const Widget* w = e.widget.get();
+        if (!w || w->object().parent() != e.parent || !(w->rect() == e.rect) ||
+            static_cast<int>(w->anchor()) != e.anchor || scrollOf(*w) != e.scroll ||
+            !(w->object().transform().lossyScale() == e.worldScale)) {
+            return false;
         }
+    }
+    return true;
+}
+
+void Interface::relayout() const {
+    ++layoutCount_;
+    structureChanged_ = false;
+    laidOutScreen_ = screen();
+    const float s = scale();
+    entries_.clear();
+    placed_.clear();
+    std::vector<Frame> frames{{.object = nullptr,
+                               .reference = kReferenceRect,
+                               .screen = {0, 0, laidOutScreen_.x, laidOutScreen_.y},
+                               .clip = std::nullopt}};
+    runtime_.visitObjects(true, [&](SceneObject& object) {
+        while (frames.size() > 1 && frames.back().object != object.parent()) {
+            frames.pop_back();
+        }
+        const Frame parent = frames.back();
+        Frame own = parent;
+        own.object = &object;
+        const Vector3 worldScale = object.transform().lossyScale();
+        const Vector2 planar{worldScale.x, worldScale.y};
+        const Widget* frameWidget = frameWidgetOf(object);
+        for (const auto& c : object.components()) {
+            auto* w = dynamic_cast<Widget*>(c.get());
+            if (!w) {
+                continue;
+            }
+            w->inLayout_ = true;
+            const Rect laid =
+                anchoredRect(w->rect(), w->anchor(), parent.reference, parent.screen, s);
+            Entry e{.widget = Ref<Widget>(w),
+                    .parent = object.parent(),
+                    .rect = w->rect(),
+                    .anchor = static_cast<int>(w->anchor()),
+                    .scroll = scrollOf(*w),
+                    .worldScale = worldScale,
+                    .place = {},
+                    .range = 0};
+            e.place.rect = scaledAboutCentre(laid, planar);
+            e.place.visible = parent.clip ? intersection(e.place.rect, *parent.clip) : e.place.rect;
+            if (w == frameWidget) {
+                own.reference = w->rect();
+                own.screen = laid;
+                if (const auto* view = dynamic_cast<const ScrollView*>(w)) {
+                    const Rect content = contentReference(object, *view);
+                    const float width = std::max(content.width * s, laid.width);
+                    e.range = width - laid.width;
+                    own.reference = content;
+                    own.screen = {laid.x - e.range * view->horizontalNormalizedPosition(), laid.y,
+                                  width, laid.height};
+                    own.clip = e.place.visible;
+                }
+            }
+            entries_.push_back(std::move(e));
+        }
+        frames.push_back(own);
         return true;
     });
-    return top;
+    placed_.reserve(entries_.size());
+    for (const Entry& e : entries_) {
+        placed_.push_back({e.widget.get(), e.place});
+    }
+}
+
+const std::vector<Interface::Placed>& Interface::layout() const {
+    if (!layoutCurrent()) {
+        relayout();
+    }
+    return placed_;
+}
+
+const Interface::Entry* Interface::entryOf(const Widget& widget) const {
+    layout();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Entry& e : entries_) {
+            if (e.widget.get() == &widget) {
+                return &e;
+            }
+        }
+        relayout(); // A widget made since the last layout.
+    }
+    return nullptr;
+}
+
+WidgetPlacement Interface::placement(const Widget& widget) const {
+    const Entry* e = entryOf(widget);
+    return e ? e->place : WidgetPlacement{};
+}
+
+float Interface::scrollRange(const ScrollView& view) const {
+    const Entry* e = entryOf(view);
+    return e ? e->range : 0.0f;
+}
+
+void Interface::sceneLoaded(Scene&) {
+    structureChanged_ = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Hit-testing.
+
+Widget* Interface::widgetAt(Vector2 point) const {
+    const std::vector<Placed>& placed = layout();
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        Widget* w = it->widget;
+        if (w && w->visible() && w->raycastTarget() && it->place.visible.contains(point)) {
+            return w;
+        }
+    }
+    return nullptr;
 }
 
 Component* Interface::clickTargetAt(Vector2 point) const {
@@ -52,6 +241,139 @@ Component* Interface::clickTargetAt(Vector2 point) const {
     return nullptr;
 }
 
+ScrollView* Interface::scrollViewAt(Vector2 point) const {
+    const std::vector<Placed>& placed = layout();
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        auto* view = dynamic_cast<ScrollView*>(it->widget);
+        if (view && view->visible() && it->place.visible.contains(point)) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// The pointer path.
+
+Interface::Press* Interface::pressOf(std::int64_t pointer) {
+    for (Press& p : presses_) {
+        if (p.pointer == pointer) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+bool Interface::dragging(std::int64_t pointer) const {
+    for (const Press& p : presses_) {
+        if (p.pointer == pointer) {
+            return p.dragging;
+        }
+    }
+    return false;
+}
+
+void Interface::scrollBy(ScrollView& view, float pixels) const {
+    const float range = scrollRange(view);
+    if (range <= 0) {
+        return;
+    }
+    view.setHorizontalNormalizedPosition(view.horizontalNormalizedPosition() + pixels / range);
+}
+
+void Interface::pointerDown(std::int64_t pointer, Vector2 point) {
+    // A press of this pointer not seen to end ends here, without a click.
+    presses_.erase(std::remove_if(presses_.begin(), presses_.end(),
+                                  [&](const Press& p) { return p.pointer == pointer; }),
+                   presses_.end());
+    ScrollView* view = scrollViewAt(point);
+    if (view) {
+        // Catching a gliding view stops it, as a finger on a moving list does.
+        glides_.erase(std::remove_if(glides_.begin(), glides_.end(),
+                                     [&](const Glide& g) { return g.view.get() == view; }),
+                      glides_.end());
+    }
+    presses_.push_back({.pointer = pointer,
+                        .start = point,
+                        .last = point,
+                        .speedFrom = point,
+                        .view = Ref<Component>(view),
+                        .lastTime = clock_});
+}
+
+void Interface::pointerMove(std::int64_t pointer, Vector2 point) {
+    Press* p = pressOf(pointer);
+    if (!p) {
+        return;
+    }
+    auto* view = static_cast<ScrollView*>(p->view.get());
+    if (!p->dragging && view && (point - p->start).magnitude() > kDragDistance * scale()) {
+        p->dragging = true;
+        p->last = p->start;
+    }
+    if (p->dragging && view) {
+        const float dx = point.x - p->last.x;
+        scrollBy(*view, -dx);
+        // Moves within one frame add up; the speed is measured from frame to frame.
+        if (const double elapsed = clock_ - p->lastTime; elapsed > 0) {
+            p->speed = static_cast<float>(-(point.x - p->speedFrom.x) / elapsed);
+            p->speedFrom = point;
+            p->lastTime = clock_;
+        }
+    }
+    p->last = point;
+}
+
+void Interface::pointerUp(std::int64_t pointer, Vector2 point) {
+    Press* p = pressOf(pointer);
+    if (!p) {
+        return;
+    }
+    if (!(point == p->last)) {
+        pointerMove(pointer, point);
+    }
+    if (p->dragging) {
+        // A finger lifted while moving lets the view glide; one that stood still first does not.
+        const bool moving = clock_ - p->lastTime <= kGlideWindow;
+        if (p->view && moving && std::fabs(p->speed) > kGlideStop * scale()) {
+            glides_.push_back({p->view, p->speed});
+        }
+    } else if (Component* target = clickTargetAt(point);
+               target && target == clickTargetAt(p->start)) {
+        pending_.push_back({std::nullopt, Ref<Component>(target)});
+    }
+    presses_.erase(presses_.begin() + (p - presses_.data()));
+}
+
+void Interface::wheel(Vector2 point, float notches) {
+    if (ScrollView* view = scrollViewAt(point)) {
+        scrollBy(*view, -notches * kWheelStep * scale());
+    }
+}
+
+void Interface::glide(double seconds) {
+    const float stop = kGlideStop * scale();
+    for (Glide& g : glides_) {
+        auto* view = static_cast<ScrollView*>(g.view.get());
+        if (!view || !view->visible()) {
+            g.speed = 0;
+            continue;
+        }
+        scrollBy(*view, g.speed * static_cast<float>(seconds));
+        const float at = view->horizontalNormalizedPosition();
+        g.speed *= std::pow(kGlideDecay, static_cast<float>(seconds));
+        if (at <= 0 || at >= 1 || std::fabs(g.speed) < stop) {
+            g.speed = 0;
+        }
+    }
+    glides_.erase(
+        std::remove_if(glides_.begin(), glides_.end(), [](const Glide& g) { return g.speed == 0; }),
+        glides_.end());
+}
+
+// ---------------------------------------------------------------------------------------
+// Delivery.
+
 bool Interface::deliver(Component& target) {
     if (auto* b = dynamic_cast<Button*>(&target)) {
         return b->click();
@@ -63,6 +385,9 @@ bool Interface::deliver(Component& target) {
 }
 
 void Interface::beginFrame() {
+    const double seconds = runtime_.time().unscaledDeltaTime();
+    clock_ += seconds;
+    glide(seconds);
     // Bindings may queue further clicks; those wait for the next frame.
     std::vector<PendingClick> clicks;
     clicks.swap(pending_);

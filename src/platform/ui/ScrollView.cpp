@@ -6,7 +6,8 @@ namespace canopy {
 
 void ScrollView::describe(TypeBuilder<ScrollView>& t) {
     describeWidget(t);
-    t.field("horizontalNormalizedPosition", &ScrollView::horizontal_);
+    t.field("horizontalNormalizedPosition", &ScrollView::horizontal_)
+        .field("contentWidth", &ScrollView::contentWidth_);
 }
 
 float ScrollView::horizontalNormalizedPosition() const {

@@ -1,0 +1,324 @@
+// Pictures of the main flows at two screen sizes, taken by a scenario run in a window (its
+// `screenshot` lines), and checked for the faults found in play: the level row scrolled to
+// level ten shows it, a locked card reads darker than an open one, the countdown is not under
+// the banner, and the scenario's own checks keep every interactive widget on screen and
+// apart. Also the on-screen controls: scaled with a minimum touch size, and hidden while a
+// panel is up.
+
+#include "app/desktop/DesktopSession.hpp"
+#include "app/desktop/InterfaceRenderer.hpp"
+#include "app/desktop/OnScreenControls.hpp"
+#include "app/desktop/PngFile.hpp"
+#include "platform/scene/Runtime.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/CanvasLayout.hpp"
+#include "platform/ui/Interface.hpp"
+#include "session/GameManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace canopy {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Colour {
+    float r = 0, g = 0, b = 0;
+};
+
+/// The mean colour of a rectangle of the picture.
+Colour meanOf(const RgbaImage& image, const Rect& r) {
+    Colour sum;
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+            if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
+                continue;
+            }
+            const std::uint8_t* p =
+                &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+            sum.r += p[0];
+            sum.g += p[1];
+            sum.b += p[2];
+            ++n;
+        }
+    }
+    const float k = n ? 1.0f / static_cast<float>(n) : 0.0f;
+    return {sum.r * k, sum.g * k, sum.b * k};
+}
+
+float difference(Colour a, Colour b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+float brightness(Colour c) {
+    return c.r + c.g + c.b;
+}
+
+/// The flows, with the scenario's own layout checks; levels two to nine are open.
+std::string flowScenario(int w, int h) {
+    return "screen " + std::to_string(w) + " " + std::to_string(h) + R"(
+load startMenu
+expect onscreen Menu/Play
+expect onscreen Menu/Quit
+expect apart Menu/Play Menu/Rate
+expect apart Menu/Rate Menu/Quit
+screenshot title.png
+pref levelTwo 1
+pref levelThere 1
+pref levelFour 1
+pref levelFive 1
+pref levelSix 1
+pref levelSeven 1
+pref levelEight 1
+pref levelNine 1
+set GameManager::Scene 2
+load AllScenes
+swipe Hub/LevelSelection/Row/Level8 -3000 0
+expect value Hub/LevelSelection/Row 1
+expect onscreen Hub/LevelSelection/Row/Level10
+expect onscreen Hub/LevelSelection/Row/Level9
+expect onscreen Hub/LevelSelection/Back
+expect onscreen Hub/LevelSelection/Shop
+expect apart Hub/LevelSelection/Back Hub/LevelSelection/Shop
+screenshot selection.png
+level 0
+network primary-banner loaded
+frames 2
+expect onscreen GameManager/Objective/Start
+screenshot briefing.png
+tap GameManager/Objective/Start
+wait 1
+expect onscreen Timer/Time
+expect onscreen GameManager/PauseButton
+screenshot playing.png
+tap GameManager/PauseButton
+expect onscreen GameManager/Pause/Resume
+expect onscreen GameManager/Pause/Restart
+expect onscreen GameManager/Pause/Menu
+expect apart GameManager/Pause/Resume GameManager/Pause/Restart
+expect apart GameManager/Pause/Restart GameManager/Pause/Menu
+screenshot pause.png
+tap GameManager/Pause/Resume
+set TimeManager::maxTime 0.5
+call GameManager.levelComplete
+until active GameManager/TimesUp within 2
+expect onscreen GameManager/Complete/Next
+expect onscreen GameManager/Complete/Restart
+expect onscreen GameManager/Complete/Menu
+expect onscreen GameManager/TimesUp/Restart
+expect onscreen GameManager/TimesUp/Menu
+expect apart GameManager/Complete/Next GameManager/Complete/Restart
+expect apart GameManager/Complete/Restart GameManager/Complete/Menu
+expect apart GameManager/Complete/Title GameManager/TimesUp/Title
+expect apart GameManager/Complete/Next GameManager/TimesUp
+expect apart GameManager/Complete/Menu GameManager/TimesUp
+screenshot complete.png
+)";
+}
+
+class FlowPictures : public ::testing::TestWithParam<Vector2> {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("canopy-flows-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(static_cast<int>(GetParam().x)));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int runFlows() {
+        const fs::path scenario = dir / "flows.scn";
+        std::ofstream(scenario) << flowScenario(static_cast<int>(GetParam().x),
+                                                static_cast<int>(GetParam().y));
+        const std::string command = std::string(CANOPY_EXECUTABLE) + " --window --asset-dir " +
+                                    CANOPY_GAME_ASSET_DIR + " --scenario " + scenario.string() +
+                                    " > " + (dir / "out.txt").string() + " 2>&1";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    std::string output() const {
+        std::ifstream in(dir / "out.txt");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir;
+};
+
+TEST_P(FlowPictures, TheMainFlowsReadOnThisScreen) {
+    const Vector2 screen = GetParam();
+    ASSERT_EQ(runFlows(), 0) << output();
+    for (const char* name : {"title.png", "selection.png", "briefing.png", "playing.png",
+                             "pause.png", "complete.png"}) {
+        SCOPED_TRACE(name);
+        const RgbaImage picture = readPng(dir / name);
+        EXPECT_EQ(picture.width, static_cast<int>(screen.x));
+        EXPECT_EQ(picture.height, static_cast<int>(screen.y));
+    }
+    const float s = canvasScale(screen);
+
+    // The row is at its far end: cards k (0 for level one) lie where the layout puts them.
+    const RgbaImage selection = readPng(dir / "selection.png");
+    const float range = 2540 * s - screen.x;
+    const auto cardCorner = [&](int k) {
+        return Rect{(60 + 240.0f * static_cast<float>(k) + 8) * s - range,
+                    screen.y * 0.5f + (300 - 360 + 8) * s, 16 * s, 16 * s};
+    };
+    const Colour open = meanOf(selection, cardCorner(8)), locked = meanOf(selection, cardCorner(9));
+    EXPECT_GT(brightness(open), brightness(locked) + 60)
+        << "a locked card is plainly darker than an open one";
+
+    // The banner keeps its strip; the countdown below it shows its own pixels.
+    const RgbaImage playing = readPng(dir / "playing.png");
+    const Rect banner = InterfaceRenderer::bannerRect(0, screen);
+    const Rect countdown{screen.x * 0.5f - 100 * s, 62 * s, 200 * s, 40 * s};
+    EXPECT_FALSE(overlaps(banner, countdown));
+    const Colour bannerPixels = meanOf(playing, banner),
+                 countdownPixels = meanOf(playing, countdown);
+    EXPECT_GT(brightness(bannerPixels), 600) << "the banner is drawn";
+    EXPECT_GT(difference(bannerPixels, countdownPixels), 100);
+    int lit = 0; // The countdown's digits: light pixels over the darker sky.
+    for (int y = static_cast<int>(countdown.y);
+         y < static_cast<int>(countdown.y + countdown.height); ++y) {
+        for (int x = static_cast<int>(countdown.x);
+             x < static_cast<int>(countdown.x + countdown.width); ++x) {
+            const std::uint8_t* p =
+                &playing.pixels[(static_cast<std::size_t>(y) * playing.width + x) * 4];
+            lit += p[0] > 215 && p[1] > 215;
+        }
+    }
+    EXPECT_GT(lit, static_cast<int>(40 * s * s)) << "the countdown is drawn, below the strip";
+
+    // The banner's placeholder reads as one line inside its strip (a line too long for the
+    // strip used to wrap over it, edge to edge): its dark text pixels span at most half of
+    // the strip's height, away from its edges.
+    int top = playing.height, bottom = -1;
+    const int inset = 3;
+    for (int y = static_cast<int>(banner.y) + inset;
+         y < static_cast<int>(banner.y + banner.height) - inset; ++y) {
+        for (int x = static_cast<int>(banner.x) + inset;
+             x < static_cast<int>(banner.x + banner.width) - inset; ++x) {
+            const std::uint8_t* p =
+                &playing.pixels[(static_cast<std::size_t>(y) * playing.width + x) * 4];
+            if (p[0] < 120 && p[1] < 120) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GE(bottom, top) << "the placeholder is drawn";
+    EXPECT_LE(static_cast<float>(bottom - top), banner.height * 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoScreens, FlowPictures,
+                         ::testing::Values(Vector2{2340, 1080}, Vector2{1024, 768}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
+
+TEST(OnScreenControlsLayout, ControlsKeepATouchSizeStayOnScreenAndApart) {
+    const struct {
+        int w, h;
+        float minimum;
+    } cases[] = {{2340, 1080, 48 * 1.5f},
+                 {1280, 720, 48},
+                 {800, 600, 48 * 0.625f},
+                 {800, 600, 70},
+                 {1024, 768, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", at least " << c.minimum);
+        OnScreenControls controls;
+        controls.layout(c.w, c.h, c.minimum);
+        const Rect screen{0, 0, static_cast<float>(c.w), static_cast<float>(c.h)};
+        const auto& all = controls.controls();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Rect& r = all[i].rect;
+            SCOPED_TRACE(all[i].label);
+            EXPECT_GE(std::min(r.width, r.height), c.minimum - 0.01f);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.width + 0.01f &&
+                        r.y + r.height <= screen.height + 0.01f)
+                << "inside the screen";
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                if (all[i].debug == all[j].debug) { // The debug strip folds over the rest.
+                    EXPECT_FALSE(overlaps(r, all[j].rect)) << "overlaps " << all[j].label;
+                }
+            }
+        }
+    }
+}
+
+TEST(OnScreenControlsLayout, ControlsHideWhileAPanelIsUp) {
+    RuntimeOptions runtime;
+    runtime.assetDir = CANOPY_GAME_ASSET_DIR;
+    runtime.headless = false;
+    runtime.echoLog = false;
+    DesktopOptions options;
+    options.hidden = true;
+    options.scenario = true;
+    options.fixedFrameTime = 1.0 / 60.0;
+    DesktopSession session(runtime, options);
+    ASSERT_TRUE(session.startScene("gameplay"));
+    const auto frame = [&] {
+        session.beginFrame();
+        session.runtime().frame(session.frameTime());
+        session.present();
+    };
+    frame();
+    EXPECT_FALSE(session.controls().shown()) << "not over the briefing";
+    SceneObject* start = session.runtime().find("GameManager")->findPath("Objective/Start");
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->getComponent<Button>()->click());
+    frame();
+    frame();
+    EXPECT_TRUE(session.controls().shown()) << "in play";
+    session.runtime().findComponent<GameManager>()->pauseGame();
+    frame();
+    EXPECT_FALSE(session.controls().shown()) << "not over the pause menu";
+    session.runtime().findComponent<GameManager>()->resumeGame();
+    frame();
+    EXPECT_TRUE(session.controls().shown());
+}
+
+TEST(DesktopWindow, TheInterfaceFollowsTheWindowsSize) {
+    RuntimeOptions runtime;
+    runtime.assetDir = CANOPY_GAME_ASSET_DIR;
+    runtime.headless = false;
+    runtime.echoLog = false;
+    DesktopOptions options;
+    options.fixedFrameTime = 1.0 / 60.0;
+    options.sound = false;
+    options.vsync = false;
+    DesktopSession session(runtime, options);
+    ASSERT_TRUE(session.startScene("gameplay"));
+    session.requestWindowSize(1024, 768);
+    Vector2 size;
+    for (int i = 0; i < 200 && !(size == Vector2{1024, 768}); ++i) {
+        session.beginFrame();
+        session.runtime().frame(session.frameTime());
+        session.present();
+        size = session.screenSize();
+        ::usleep(5000);
+    }
+    ASSERT_EQ(size, (Vector2{1024, 768})) << "the window reports its new size";
+    EXPECT_EQ(session.runtime().app().screenWidth(), 1024);
+    EXPECT_EQ(session.picture().width, 1024);
+    // The pause button, anchored to the top right, followed the screen's edge.
+    const Interface& ui = session.runtime().service<Interface>();
+    SceneObject* pause = session.runtime().find("GameManager")->findChild("PauseButton");
+    ASSERT_NE(pause, nullptr);
+    const Rect r = ui.placement(*pause->getComponent<Button>()).rect;
+    EXPECT_NEAR(r.x + r.width, 1024 - 20 * 0.8f, 0.01f);
+    const OnScreenControl* dash = session.controls().find("Dash");
+    ASSERT_NE(dash, nullptr);
+    EXPECT_LE(dash->rect.x + dash->rect.width, 1024.0f) << "the controls follow too";
+}
+
+} // namespace
+} // namespace canopy
