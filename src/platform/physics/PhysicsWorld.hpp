@@ -15,6 +15,7 @@
 namespace canopy {
 
 class Collider;
+class RaycastVehicle;
 class Rigidbody;
 class Runtime;
 
@@ -66,6 +67,9 @@ public:
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
     void bodyDestroyed(Rigidbody& body);
+    void addVehicle(RaycastVehicle& vehicle);
+    void removeVehicle(RaycastVehicle& vehicle);
+    void vehicleDestroyed(RaycastVehicle& vehicle);
 
 private:
     struct Impl;
