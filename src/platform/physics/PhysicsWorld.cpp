@@ -1028,8 +1028,7 @@ struct PhysicsWorld::Impl {
             }
             const RaycastVehicle& c = *v->component;
             const int count = v->vehicle->getNumWheels();
-            // Bullet turns a positive steering value from +z towards -x.
-            const float steer = -c.steering_ * std::numbers::pi_v<float> / 180.0f;
+            const float steer = c.steering_ * std::numbers::pi_v<float> / 180.0f;
             for (int i = 0; i < count; ++i) {
                 v->vehicle->applyEngineForce(c.engineForce_ / static_cast<float>(count), i);
                 v->vehicle->setBrake(c.brake_, i);
@@ -1047,9 +1046,10 @@ struct PhysicsWorld::Impl {
             RaycastVehicle& c = *v->component;
             int onGround = 0;
             for (int i = 0; i < v->vehicle->getNumWheels(); ++i) {
+                // Read before the wheel's pose is worked out, which clears the contact flag.
+                onGround += v->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
                 v->vehicle->updateWheelTransform(i, true);
                 const btWheelInfo& info = v->vehicle->getWheelInfo(i);
-                onGround += info.m_raycastInfo.m_isInContact ? 1 : 0;
                 if (SceneObject* wheel = c.wheels[static_cast<std::size_t>(i)].get()) {
                     wheel->transform().setPosition(fromBt(info.m_worldTransform.getOrigin()));
                 }
