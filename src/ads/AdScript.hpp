@@ -5,8 +5,8 @@
 // waits for a network: loads complete later through callbacks. Also keeps the top-centre
 // banner. Reaches the networks through the platform's AdNetworks service.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 #include <memory>
 #include <string>

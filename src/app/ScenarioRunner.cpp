@@ -4,6 +4,7 @@
 #include "app/GameRuntime.hpp"
 #include "platform/data/AssetLibrary.hpp"
 #include "platform/data/LoadError.hpp"
+#include "platform/data/SceneDocument.hpp"
 #include "platform/registry/TypeRegistry.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/SceneLoader.hpp"
@@ -81,15 +82,24 @@ template <class T> bool parseNumber(std::string_view text, T& out) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty();
 }
 
+/// A finite double, read in full; "inf", "nan" and values past a double are refused.
+std::optional<double> finiteNumber(std::string_view text) {
+    double v = 0;
+    if (!parseNumber(text, v) || !std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return v;
+}
+
 std::optional<std::vector<float>> parseFloats(std::string_view text, std::size_t count) {
     std::vector<float> values;
     while (true) {
         const auto comma = text.find(',');
-        float v = 0;
-        if (!parseNumber(text.substr(0, comma), v)) {
+        const auto v = finiteNumber(text.substr(0, comma));
+        if (!v || std::fabs(*v) > ScenarioContext::kMaxNumber) {
             return std::nullopt;
         }
-        values.push_back(v);
+        values.push_back(static_cast<float>(*v));
         if (comma == std::string_view::npos) {
             break;
         }
@@ -102,6 +112,63 @@ std::optional<std::vector<float>> parseFloats(std::string_view text, std::size_t
 }
 
 } // namespace
+
+std::optional<long long> ScenarioContext::readWhole(const ScenarioToken& token, long long low,
+                                                    long long high) {
+    long long v = 0;
+    if (token.quoted || !parseNumber(std::string_view(token.text), v) || v < low || v > high) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<int> ScenarioContext::readInt(const ScenarioToken& token) {
+    const auto v =
+        readWhole(token, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
+}
+
+std::optional<double> ScenarioContext::readNumber(const ScenarioToken& token, double low,
+                                                  double high) {
+    const auto v = token.quoted ? std::nullopt : finiteNumber(token.text);
+    if (!v || *v < low || *v > high) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<Vector3> ScenarioContext::readVector3(const ScenarioToken& token) {
+    const auto f = token.quoted ? std::nullopt : parseFloats(token.text, 3);
+    return f ? std::optional<Vector3>(Vector3{(*f)[0], (*f)[1], (*f)[2]}) : std::nullopt;
+}
+
+std::optional<double> ScenarioContext::readTolerance(const ScenarioToken& token) {
+    if (token.quoted || token.text.size() < 2 || token.text[0] != '~') {
+        return std::nullopt;
+    }
+    const auto v = finiteNumber(std::string_view(token.text).substr(1));
+    if (!v || *v < 0 || *v > kMaxNumber) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+double ScenarioContext::toleranceAt(std::span<const ScenarioToken> args, std::size_t index,
+                                    double fallback, std::string& problem) {
+    if (index >= args.size()) {
+        return fallback;
+    }
+    const auto v = readTolerance(args[index]);
+    if (!v) {
+        problem = "a tolerance is written ~NUMBER, got " + args[index].text;
+        return fallback;
+    }
+    return *v;
+}
+
+std::optional<double> ScenarioContext::readSeconds(const ScenarioToken& token) {
+    return readNumber(token, 0, kMaxSeconds);
+}
 
 std::optional<Value> ScenarioContext::parseValue(const ScenarioToken& token, const FieldType& type,
                                                  std::string& problem) {
@@ -117,21 +184,18 @@ std::optional<Value> ScenarioContext::parseValue(const ScenarioToken& token, con
         }
         return bad("true or false");
     case ValueKind::Int: {
-        int v = 0;
-        return !token.quoted && parseNumber(text, v) ? std::optional<Value>(Value(v))
-                                                     : bad("an integer");
+        const auto v = readInt(token);
+        return v ? std::optional<Value>(Value(*v)) : bad("an integer");
     }
     case ValueKind::Float: {
-        float v = 0;
-        return !token.quoted && parseNumber(text, v) ? std::optional<Value>(Value(v))
-                                                     : bad("a number");
+        const auto v = readNumber(token);
+        return v ? std::optional<Value>(Value(static_cast<float>(*v))) : bad("a number");
     }
     case ValueKind::String:
         return token.quoted ? std::optional<Value>(Value(text)) : bad("a quoted text");
     case ValueKind::Enum: {
-        int v = 0;
-        if (parseNumber(text, v)) {
-            return Value(v);
+        if (const auto v = readInt(token)) {
+            return Value(*v);
         }
         if (const auto named = type.enumInfo->valueOf(text)) {
             return Value(*named);
@@ -243,28 +307,27 @@ bool valuesMatch(const Value& found, const Value& expected, float tolerance) {
     return found.data == expected.data;
 }
 
-/// Reads "VALUE [~TOL]" against a found value of a known type.
-Check compareTo(ScenarioContext& ctx, const Value& found, const FieldType& type,
-                std::span<const ScenarioToken> expectedAndTolerance) {
-    Check c;
+} // namespace
+
+Check ScenarioContext::compare(const Value& found, const FieldType& type,
+                               std::span<const ScenarioToken> expectedAndTolerance,
+                               float tolerance) {
     std::string problem;
-    const auto expected = ctx.parseValue(expectedAndTolerance[0], type, problem);
+    const auto expected = parseValue(expectedAndTolerance[0], type, problem);
     if (!expected) {
-        c.error = StepResult::malformed(problem);
-        return c;
+        return Check::malformed(problem);
     }
-    float tolerance = 1e-6f;
-    if (expectedAndTolerance.size() > 1) {
-        const std::string& t = expectedAndTolerance[1].text;
-        if (t.size() < 2 || t[0] != '~' || !parseNumber(std::string_view(t).substr(1), tolerance)) {
-            c.error = StepResult::malformed("a tolerance is written ~NUMBER");
-            return c;
-        }
+    const double tol = toleranceAt(expectedAndTolerance, 1, tolerance, problem);
+    if (!problem.empty()) {
+        return Check::malformed(problem);
     }
-    c.holds = valuesMatch(found, *expected, tolerance);
+    Check c;
+    c.holds = valuesMatch(found, *expected, static_cast<float>(tol));
     c.found = toDisplayString(found);
     return c;
 }
+
+namespace {
 
 Check refError(const std::optional<StepResult>& error) {
     Check c;
@@ -315,8 +378,38 @@ double parseDoubleArg(const ScenarioToken& t, bool& ok) {
     return v;
 }
 
+/// `load FILE.json`: a scene file outside the build list, by path from the scenario's
+/// folder, then from the working directory; read and checked before the frames run.
+StepResult loadSceneFile(ScenarioContext& ctx, const std::string& path) {
+    const std::filesystem::path written(path);
+    std::filesystem::path file = written;
+    std::error_code ignored;
+    if (written.is_relative() && std::filesystem::exists(ctx.folder() / written, ignored)) {
+        file = ctx.folder() / written;
+    }
+    if (!std::filesystem::is_regular_file(file, ignored)) {
+        return StepResult::failed(
+            "no scene file " + path + " in " +
+            (ctx.folder().empty() ? std::string(".") : ctx.folder().string()) +
+            " or the working directory");
+    }
+    SceneDocument document;
+    try {
+        document = parseSceneFile(file, ctx.runtime().assets());
+    } catch (const LoadError& e) {
+        return StepResult::failed(e.what());
+    }
+    SceneLoader& scenes = ctx.runtime().scenes();
+    const std::uint64_t before = scenes.switchCount();
+    scenes.loadDocument(written.stem().string(), std::move(document));
+    return runFramesUntilSwitch(ctx, before);
+}
+
 void addBuiltIns(ScenarioExtensions& x) {
     x.addCommand("load", {1, 1, [](ScenarioContext& ctx, auto args) {
+                              if (args[0].text.ends_with(".json")) {
+                                  return loadSceneFile(ctx, args[0].text);
+                              }
                               const std::uint64_t before = ctx.runtime().scenes().switchCount();
                               if (!ctx.runtime().scenes().load(args[0].text)) {
                                   return StepResult::failed("no scene named " + args[0].text);
@@ -353,11 +446,11 @@ void addBuiltIns(ScenarioExtensions& x) {
                                 return StepResult::ok();
                             }});
     x.addCommand("wait", {1, 1, [](ScenarioContext& ctx, auto args) {
-                              bool ok = false;
-                              const double s = parseDoubleArg(args[0], ok);
-                              if (!ok || s < 0) {
+                              const auto seconds = ScenarioContext::readSeconds(args[0]);
+                              if (!seconds) {
                                   return StepResult::malformed("wait needs seconds");
                               }
+                              const double s = *seconds;
                               const long long n =
                                   static_cast<long long>(std::ceil(s / ctx.dt() - 1e-9));
                               for (long long i = 0; i < n; ++i) {
@@ -519,7 +612,7 @@ void addBuiltIns(ScenarioExtensions& x) {
                           if (!ctx.hasResult) {
                               return refError(StepResult::failed("the last call returned nothing"));
                           }
-                          return compareTo(ctx, ctx.lastResult, typeOfValue(ctx.lastResult), args);
+                          return ctx.compare(ctx.lastResult, typeOfValue(ctx.lastResult), args);
                       }});
     x.addExpectation(
         "value", {2, 3, [](ScenarioContext& ctx, auto args) {
@@ -534,14 +627,14 @@ void addBuiltIns(ScenarioExtensions& x) {
                           if (t.field->index && type.element) {
                               type = *type.element;
                           }
-                          return compareTo(ctx, t.value, type, args.subspan(1));
+                          return ctx.compare(t.value, type, args.subspan(1));
                       }
                       // A widget's value first; a field holding a reference compares the reference.
                       if (const auto v = ScenarioExtensions::global().read("value", t)) {
-                          return compareTo(ctx, *v, typeOfValue(*v), args.subspan(1));
+                          return ctx.compare(*v, typeOfValue(*v), args.subspan(1));
                       }
                       if (t.field) {
-                          return compareTo(ctx, t.value, typeOfValue(t.value), args.subspan(1));
+                          return ctx.compare(t.value, typeOfValue(t.value), args.subspan(1));
                       }
                       return refError(StepResult::failed(args[0].text + " has no value to read"));
                   }});
@@ -593,9 +686,11 @@ void addBuiltIns(ScenarioExtensions& x) {
     x.addExpectation("scene", {1, 1, [](ScenarioContext& ctx, auto args) {
                                    SceneLoader& scenes = ctx.runtime().scenes();
                                    Check c;
-                                   c.holds =
-                                       scenes.activeBuildIndex() >= 0 &&
-                                       scenes.indexOf(args[0].text) == scenes.activeBuildIndex();
+                                   // A scene read from a file has no build index.
+                                   c.holds = scenes.activeBuildIndex() >= 0
+                                                 ? scenes.indexOf(args[0].text) ==
+                                                       scenes.activeBuildIndex()
+                                                 : scenes.activeSceneName() == args[0].text;
                                    c.found = "scene " + scenes.activeSceneName();
                                    return c;
                                }});
@@ -619,12 +714,11 @@ void addBuiltIns(ScenarioExtensions& x) {
                                   c.found = c.holds ? "quit requested" : "no quit requested";
                                   return c;
                               }});
-    x.addExpectation("timescale",
-                     {1, 2, [](ScenarioContext& ctx, auto args) {
-                          return compareTo(
-                              ctx, Value(static_cast<float>(ctx.runtime().time().timeScale())),
-                              {ValueKind::Float}, args);
-                      }});
+    x.addExpectation("timescale", {1, 2, [](ScenarioContext& ctx, auto args) {
+                                       return ctx.compare(Value(static_cast<float>(
+                                                              ctx.runtime().time().timeScale())),
+                                                          {ValueKind::Float}, args);
+                                   }});
 }
 
 const ScenarioRegistration builtIns(addBuiltIns);
@@ -647,6 +741,11 @@ std::optional<StepResult> findExpectation(std::span<const ScenarioToken> words,
             (spec->maxArgs != spec->minArgs ? " to " + std::to_string(spec->maxArgs) : "") +
             " argument(s)");
     }
+    if (spec->validate) {
+        if (std::string problem = spec->validate(args); !problem.empty()) {
+            return StepResult::malformed("expect " + words[0].text + ": " + problem);
+        }
+    }
     return std::nullopt;
 }
 
@@ -657,11 +756,11 @@ std::optional<StepResult> splitUntil(std::span<const ScenarioToken> words,
     expectation = words;
     if (words.size() >= 2 && !words[words.size() - 2].quoted &&
         words[words.size() - 2].text == "within") {
-        double s = 0;
-        if (!parseNumber(words.back().text, s) || s <= 0) {
-            return StepResult::malformed("within needs seconds");
+        const auto s = ScenarioContext::readSeconds(words.back());
+        if (!s || *s <= 0) {
+            return StepResult::malformed("within needs seconds, above 0 and at most a day");
         }
-        within = s;
+        within = *s;
         expectation = words.first(words.size() - 2);
     }
     if (!expectation.empty() && expectation[0].text == "expect") {
@@ -697,6 +796,11 @@ std::optional<StepResult> validate(const ScenarioLine& line) {
                                           ? " to " + std::to_string(command->maxArgs)
                                           : "") +
                                      " argument(s)");
+    }
+    if (command->validate) {
+        if (std::string problem = command->validate(rest); !problem.empty()) {
+            return StepResult::malformed(name + ": " + problem);
+        }
     }
     return std::nullopt;
 }
@@ -741,7 +845,7 @@ StepResult runLine(ScenarioContext& ctx, const ScenarioLine& line) {
 
 } // namespace
 
-int runScenario(Runtime& runtime, const ScenarioScript& script, double dt, std::string& report) {
+int validateScenario(const ScenarioScript& script, std::string& report) {
     for (const ScenarioLine& line : script.lines) {
         if (auto bad = validate(line)) {
             report = script.file + ":" + std::to_string(line.number) + ": " + bad->message +
@@ -749,7 +853,20 @@ int runScenario(Runtime& runtime, const ScenarioScript& script, double dt, std::
             return 2;
         }
     }
+    return 0;
+}
+
+int checkScenarioText(const std::string& file, const std::string& text, std::string& report) {
+    const auto script = parseScenarioText(file, text, report);
+    return script ? validateScenario(*script, report) : 2;
+}
+
+int runScenario(Runtime& runtime, const ScenarioScript& script, double dt, std::string& report) {
+    if (const int status = validateScenario(script, report); status != 0) {
+        return status;
+    }
     ScenarioContext ctx(runtime, dt);
+    ctx.setFolder(std::filesystem::path(script.file).parent_path());
     for (const ScenarioLine& line : script.lines) {
         const StepResult r = runLine(ctx, line);
         if (r.kind != StepResult::Kind::Ok) {

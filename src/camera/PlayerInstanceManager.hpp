@@ -2,8 +2,8 @@
 // The one place where the player's character object is registered, so that the enemies, the
 // followers and the spawn markers find it without searching the scene.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 namespace canopy {
 

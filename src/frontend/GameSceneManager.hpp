@@ -3,8 +3,8 @@
 // of one scene, shows the cash balance with the shop (kept in step with every purchase),
 // and when it starts opens the panel the gameplay scene asked for through GameManager::Scene.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 namespace canopy {
 

@@ -2,8 +2,8 @@
 // A loading screen with a bar, a filled image and a percentage: loads its scene in the
 // background as soon as it starts and shows the progress, full once the load reports 70%.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // unlocked levels and locks the others, lights each level's earned stars, scrolls the row to
 // the furthest unlocked level, and starts the chosen level through the loading screen.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // as it starts, says "Almost Ready" past 80%, and lets the new scene in as soon as it is
 // loaded (every frame allows the switch, so the hold at the start is lifted at once).
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 #include <memory>
 #include <string>

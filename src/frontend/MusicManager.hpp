@@ -2,8 +2,8 @@
 // Keeps one background-music object alive across the menu scenes: a later copy removes
 // itself, and the music ends in the first scene past the menus (build index above 3).
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 namespace canopy {
 

@@ -4,9 +4,9 @@
 // up), pays the reward, grades and stores the stars, unlocks the next level, and leaves for
 // the menu hub with a request code that tells the hub which panel to open.
 
+#include "platform/core/Ref.hpp"
 #include "platform/data/Asset.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 #include <array>
 #include <vector>

@@ -3,8 +3,8 @@
 // destroys the others, and puts the player on the level's spawn marker once the set-up
 // has settled, behind a cover shown meanwhile.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 #include <vector>
 

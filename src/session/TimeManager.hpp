@@ -3,9 +3,9 @@
 // paused, shows it as hours, minutes and seconds, reports the time-up to the level
 // controller on every unpaused frame once it has run out, and grades a completion.
 
+#include "platform/core/Ref.hpp"
 #include "platform/data/Asset.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 
 #include <string>
 

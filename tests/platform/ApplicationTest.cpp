@@ -1,7 +1,7 @@
 // Links from the game's screens leave through the system's opener: only web links are handed
 // over, and they arrive there exactly as written, as one argument, never through a shell.
 
-#include "platform/app/Application.hpp"
+#include "platform/system/Application.hpp"
 #include "platform/log/Log.hpp"
 
 #include <gtest/gtest.h>

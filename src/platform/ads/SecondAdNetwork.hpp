@@ -4,7 +4,7 @@
 // disposed. Depends on AdTypes and the scene's Ref handles.
 
 #include "platform/ads/AdTypes.hpp"
-#include "platform/scene/Ref.hpp"
+#include "platform/core/Ref.hpp"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 // the end of each frame the voices of clips that have run out are released.
 
 #include "platform/audio/AudioOutput.hpp"
-#include "platform/scene/Ref.hpp"
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Service.hpp"
 
 #include <memory>

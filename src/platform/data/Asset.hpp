@@ -3,7 +3,7 @@
 // level configuration, audio clips, animation controllers, templates). A component field
 // holds one as AssetRef<T>; the asset library loads each file once and shares it.
 
-#include "platform/scene/Ref.hpp"
+#include "platform/core/Ref.hpp"
 
 #include <memory>
 #include <string>

@@ -3,9 +3,9 @@
 // form: what the scene loader writes into fields, buttons pass to operations and the
 // scenario runner reads and compares.
 
+#include "platform/core/Ref.hpp"
 #include "platform/math/Vector2.hpp"
 #include "platform/math/Vector3.hpp"
-#include "platform/scene/Ref.hpp"
 
 #include <memory>
 #include <string>

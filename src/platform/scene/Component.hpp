@@ -3,7 +3,7 @@
 // the order written down in docs/ARCHITECTURE.md; a component reaches the engine's services
 // through its runtime, never through globals.
 
-#include "platform/scene/Ref.hpp"
+#include "platform/core/Ref.hpp"
 #include "platform/time/Routine.hpp"
 
 #include <cstdint>

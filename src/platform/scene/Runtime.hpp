@@ -3,17 +3,17 @@
 // services, and runs the frame loop in the fixed order written down in
 // docs/ARCHITECTURE.md. Tests build as many runtimes as they like; nothing here is global.
 
-#include "platform/app/Application.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/math/Quaternion.hpp"
 #include "platform/random/Random.hpp"
 #include "platform/registry/Value.hpp"
+#include "platform/scene/DelayedCalls.hpp"
+#include "platform/scene/RoutineScheduler.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneObject.hpp"
 #include "platform/scene/Service.hpp"
 #include "platform/store/SettingsStore.hpp"
-#include "platform/time/DelayedCalls.hpp"
-#include "platform/time/RoutineScheduler.hpp"
+#include "platform/system/Application.hpp"
 #include "platform/time/Time.hpp"
 
 #include <array>

@@ -3,8 +3,8 @@
 // children in order and components in order. The runtime owns it; game code holds
 // Ref<SceneObject> handles and asks the runtime to destroy it.
 
+#include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
 #include "platform/scene/Transform.hpp"
 
 #include <memory>

@@ -4,8 +4,8 @@
 // only if its target is shown, enabled and interactable at that moment. Hit-testing finds the
 // topmost widget under a point: the last one drawn, in scene order. Depends on the runtime.
 
+#include "platform/core/Ref.hpp"
 #include "platform/math/Vector2.hpp"
-#include "platform/scene/Ref.hpp"
 #include "platform/scene/Service.hpp"
 
 #include <optional>

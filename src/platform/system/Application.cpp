@@ -2,7 +2,7 @@
 // argument vector, never through a shell, and only for http and https links made of plain
 // printable ASCII: a link from a data file cannot run a command or open a local file.
 
-#include "platform/app/Application.hpp"
+#include "platform/system/Application.hpp"
 
 #include "platform/log/Log.hpp"
 

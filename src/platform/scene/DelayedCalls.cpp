@@ -1,4 +1,4 @@
-#include "platform/time/DelayedCalls.hpp"
+#include "platform/scene/DelayedCalls.hpp"
 
 #include "platform/scene/Component.hpp"
 #include "platform/time/Time.hpp"

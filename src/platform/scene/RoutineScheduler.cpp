@@ -1,4 +1,4 @@
-#include "platform/time/RoutineScheduler.hpp"
+#include "platform/scene/RoutineScheduler.hpp"
 
 #include "platform/scene/Component.hpp"
 #include "platform/time/Time.hpp"

@@ -3,7 +3,7 @@
 // due routines earliest due time first, ties in the order their waits began. A wait never
 // ends in the frame it began, so a wait of 0 seconds resumes in a later frame.
 
-#include "platform/scene/Ref.hpp"
+#include "platform/core/Ref.hpp"
 #include "platform/time/Routine.hpp"
 
 #include <cstdint>

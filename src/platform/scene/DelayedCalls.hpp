@@ -3,7 +3,7 @@
 // seconds of game time. Calls are never cancelled or merged; ties run in request order; a
 // call whose component is gone is dropped; a call runs even while its object is inactive.
 
-#include "platform/scene/Ref.hpp"
+#include "platform/core/Ref.hpp"
 
 #include <cstdint>
 #include <functional>
