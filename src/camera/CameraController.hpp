@@ -5,7 +5,7 @@
 
 #include "platform/math/Vector3.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
+#include "platform/core/Ref.hpp"
 
 namespace canopy {
 

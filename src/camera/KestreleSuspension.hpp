@@ -3,7 +3,7 @@
 // wheel's local height and keeps its own local x and z.
 
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
+#include "platform/core/Ref.hpp"
 
 namespace canopy {
 

@@ -4,7 +4,7 @@
 // Depends on PlayerInstanceManager.
 
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
+#include "platform/core/Ref.hpp"
 
 namespace canopy {
 

@@ -5,7 +5,7 @@
 // toggle). The choice arrives in the class-wide SELECTED_TRUCK, kept across scene loads.
 
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
+#include "platform/core/Ref.hpp"
 
 namespace canopy {
 

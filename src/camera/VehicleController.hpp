@@ -5,7 +5,7 @@
 // Reaches the wheels through the platform's RaycastVehicle on the same object.
 
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
+#include "platform/core/Ref.hpp"
 
 namespace canopy {
 

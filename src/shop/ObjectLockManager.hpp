@@ -5,7 +5,7 @@
 // frame, so the frame's store commit keeps both or neither.
 
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
+#include "platform/core/Ref.hpp"
 
 namespace canopy {
 

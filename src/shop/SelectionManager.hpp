@@ -5,7 +5,7 @@
 // the level selection. Creating it restores normal speed after a paused level.
 
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
+#include "platform/core/Ref.hpp"
 
 #include <vector>
 

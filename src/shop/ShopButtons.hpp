@@ -3,7 +3,7 @@
 // the purchase, 1 or more shows the play button, a negative flag leaves the card as it is.
 // Shared by the item shop and the vehicle shop.
 
-#include "platform/scene/Ref.hpp"
+#include "platform/core/Ref.hpp"
 #include "platform/scene/SceneObject.hpp"
 
 namespace canopy {

@@ -4,7 +4,7 @@
 // owned key of the item with the same number, as the garage cards announce.
 
 #include "platform/scene/Component.hpp"
-#include "platform/scene/Ref.hpp"
+#include "platform/core/Ref.hpp"
 
 namespace canopy {
 
