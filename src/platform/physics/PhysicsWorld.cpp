@@ -1044,14 +1044,19 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             RaycastVehicle& c = *v->component;
+            // The wheel centre from the chassis as the step left it: the spring's length
+            // along the wheel's ray from its mount. Bullet's own wheel pose would also work
+            // out the spin and steering, which nothing here reads.
+            const btTransform& chassis = v->body->body->getCenterOfMassTransform();
             int onGround = 0;
             for (int i = 0; i < v->vehicle->getNumWheels(); ++i) {
-                // Read before the wheel's pose is worked out, which clears the contact flag.
-                onGround += v->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
-                v->vehicle->updateWheelTransform(i, true);
                 const btWheelInfo& info = v->vehicle->getWheelInfo(i);
+                onGround += info.m_raycastInfo.m_isInContact ? 1 : 0;
                 if (SceneObject* wheel = c.wheels[static_cast<std::size_t>(i)].get()) {
-                    wheel->transform().setPosition(fromBt(info.m_worldTransform.getOrigin()));
+                    const btVector3 centre = chassis * info.m_chassisConnectionPointCS +
+                                             chassis.getBasis() * info.m_wheelDirectionCS *
+                                                 info.m_raycastInfo.m_suspensionLength;
+                    wheel->transform().setPosition(fromBt(centre));
                 }
             }
             c.wheelsOnGround_ = onGround;

@@ -5,9 +5,9 @@
 // centres after every physics step. Needs a Rigidbody on the same object; the physics world
 // keeps the Bullet side.
 
+#include "platform/core/Ref.hpp"
 #include "platform/math/Vector3.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/core/Ref.hpp"
 
 #include <vector>
 
@@ -37,6 +37,8 @@ public:
     int wheelsOnGround() const { return wheelsOnGround_; }
 
     const std::vector<Ref<SceneObject>>& wheelObjects() const { return wheels; }
+    /// The wheels, front (steered) ones first; read when the vehicle is next built.
+    void setWheelObjects(std::vector<Ref<SceneObject>> objects) { wheels = std::move(objects); }
 
 protected:
     void onEnable() override;
