@@ -32,13 +32,13 @@ void vehicleLockManager::onStart() {
 ShopButtons vehicleLockManager::buttons(int vehicle) const {
     switch (vehicle) {
     case 1:
-        return {buyBTN1, playBTN1, priceBTN1};
+        return {.buy = buyBTN1, .play = playBTN1, .price = priceBTN1};
     case 2:
-        return {buyBTN2, playBTN2, priceBTN2};
+        return {.buy = buyBTN2, .play = playBTN2, .price = priceBTN2};
     case 3:
-        return {buyBTN3, playBTN3, priceBTN3};
+        return {.buy = buyBTN3, .play = playBTN3, .price = priceBTN3};
     default:
-        return {buyBTN4, playBTN4, priceBTN4};
+        return {.buy = buyBTN4, .play = playBTN4, .price = priceBTN4};
     }
 }
 

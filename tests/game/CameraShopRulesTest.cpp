@@ -7,6 +7,7 @@
 #include "camera/CameraController.hpp"
 #include "camera/CameraDragMove.hpp"
 #include "camera/PlayerInstanceManager.hpp"
+#include "camera/VehicleController.hpp"
 #include "platform/registry/TypeRegistry.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "shop/SelectionManager.hpp"
@@ -105,12 +106,33 @@ TEST(DragPan, TestsTheBoundBeforeTheStepInTheStepsDirection) {
     }
 }
 
+TEST(VehicleDrive, PedalsGiveFourOrSixWheelsWorthAndBrakeBeforeReversing) {
+    VehicleController drive;
+    drive.wheelForce = 1000;
+    drive.brakeForce = 80;
+    struct Case {
+        float throttle, speed;
+        int wheels;
+        float engine, brake;
+    };
+    const Case cases[] = {
+        {1, 0, 4, 4000, 0},    {1, 0, 6, 6000, 0},   {0.5f, 3, 4, 2000, 0},
+        {-1, 5, 4, 0, 80},     {-0.5f, 5, 6, 0, 40}, {-1, 0.2f, 4, -4000, 0},
+        {-1, -3, 6, -6000, 0}, {2, 0, 4, 4000, 0},   {0, 5, 4, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const VehicleController::Pedals p = drive.pedals(c.throttle, c.speed, c.wheels);
+        EXPECT_FLOAT_EQ(p.engine, c.engine) << c.throttle << " at " << c.speed;
+        EXPECT_FLOAT_EQ(p.brake, c.brake) << c.throttle << " at " << c.speed;
+    }
+}
+
 TEST(ShopCards, ShowTheButtonsForEachOwnedFlag) {
     auto runtime = makeRuntime();
     SceneObject& buy = runtime->createObject("Buy");
     SceneObject& play = runtime->createObject("Play");
     SceneObject& price = runtime->createObject("Price");
-    const ShopButtons card{buy, play, price};
+    const ShopButtons card{.buy = buy, .play = play, .price = price};
     struct Case {
         int flag;
         bool buyShown, playShown, priceShown;

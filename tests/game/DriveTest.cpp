@@ -69,6 +69,17 @@ TEST_F(TestDrive, BrakesThenReversesOnNegativeThrottle) {
     EXPECT_LT(buggy().getComponent<RaycastVehicle>()->forwardSpeed(), 0.0f);
 }
 
+TEST_F(TestDrive, SixWheelsWorthOfPowerPullsHarder) {
+    input().setAxis("Vertical", 1);
+    frames(60);
+    const float fourWheels = buggy().transform().position().z;
+    runtime->scenes().load("drive");
+    frames(2);
+    runtime->findComponent<TruckSwitchManager>()->changePower();
+    frames(60);
+    EXPECT_GT(buggy().transform().position().z, fourWheels * 1.3f);
+}
+
 TEST_F(TestDrive, StrutsFollowTheWheelsInTheSameFrame) {
     frames(60);
     SceneObject& corner = *runtime->find("Vehicles/Buggy/FrontLeft");
