@@ -2,7 +2,9 @@
 // templates, the errors that fail a line (exit 1) and the malformed lines refused before
 // anything runs (exit 2). The scenario files world_*.scn run the rest on real scenes.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
+#include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,15 @@
 
 namespace canopy {
 namespace {
+
+/// A component with a required reference, as a template may leave it for its placer to set.
+class Needy : public Component {
+public:
+    static void describe(TypeBuilder<Needy>& t) { t.requiredFields<&Needy::target>(); }
+    Ref<SceneObject> target;
+};
+
+const TypeRegistration<Needy> needy("WorldTestNeedy");
 
 struct ScriptCase {
     const char* name;
@@ -41,42 +52,60 @@ TEST_P(WorldScenarioTest, RunsTheScript) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spawn, WorldScenarioTest,
-    testing::Values(ScriptCase{"AtItsPoseAndRenamed",
-                               "spawn templates/world/crate.json 1,2,3 90 as Box\n"
-                               "expect near Box 1,2,3 0\n"
-                               "expect yaw Box 90\n"
-                               "expect forward Box 1,0,0\n"
-                               "expect near Box/Lid 1,3,3 1e-5\n"
-                               "expect picture Box pictures/plank.json\n"
-                               "expect count Renderer 1\n",
-                               0, ""},
-                    ScriptCase{"KeepsTheTemplateNameAndFacesZ",
-                               "spawn templates/world/crate.json 0,0,0\n"
-                               "spawn templates/world/crate.json 4,0,0 as Second\n"
-                               "expect yaw Crate 0\n"
-                               "expect facing Crate Post\n"
-                               "expect active Second\n"
-                               "expect count Renderer 2\n",
-                               0, ""},
-                    ScriptCase{"SavedInactiveWaitsForActivation",
-                               "spawn templates/world/sleeper.json 0,0,0 as Nap\n"
-                               "expect inactive Nap\n"
-                               "activate Nap\n"
-                               "expect active Nap\n"
-                               "deactivate Nap\n"
-                               "expect selfactive Nap\n",
-                               1, "found not active by its own flag"},
-                    ScriptCase{"MissingTemplate", "spawn templates/world/nothing.json 0,0,0\n", 1,
-                               "templates/world/nothing.json"},
-                    ScriptCase{"BrokenTemplate", "spawn templates/world/broken.json 0,0,0\n", 1,
-                               "Renderer.size"},
-                    ScriptCase{"NotATemplate", "spawn config/numbers.json 0,0,0\n", 1,
-                               "config/numbers.json"}),
+    testing::Values(
+        ScriptCase{"AtItsPoseAndRenamed",
+                   "spawn templates/world/crate.json 1,2,3 90 as Box\n"
+                   "expect near Box 1,2,3 0\n"
+                   "expect yaw Box 90\n"
+                   "expect forward Box 1,0,0\n"
+                   "expect near Box/Lid 1,3,3 1e-5\n"
+                   "expect picture Box pictures/plank.json\n"
+                   "expect count Renderer 1\n",
+                   0, ""},
+        ScriptCase{"KeepsTheTemplateNameAndFacesZ",
+                   "spawn templates/world/crate.json 0,0,0\n"
+                   "spawn templates/world/crate.json 4,0,0 as Second\n"
+                   "expect yaw Crate 0\n"
+                   "expect facing Crate Post\n"
+                   "expect active Second\n"
+                   "expect count Renderer 2\n",
+                   0, ""},
+        ScriptCase{"SavedInactiveWaitsForActivation",
+                   "spawn templates/world/sleeper.json 0,0,0 as Nap\n"
+                   "expect inactive Nap\n"
+                   "activate Nap\n"
+                   "expect active Nap\n"
+                   "deactivate Nap\n"
+                   "expect selfactive Nap\n",
+                   1, "found not active by its own flag"},
+        ScriptCase{"MissingTemplate", "spawn templates/world/nothing.json 0,0,0\n", 1,
+                   "templates/world/nothing.json"},
+        ScriptCase{"BrokenTemplate", "spawn templates/world/broken.json 0,0,0\n", 1,
+                   "Renderer.size"},
+        ScriptCase{"NotATemplate", "spawn config/numbers.json 0,0,0\n", 1, "config/numbers.json"},
+        ScriptCase{
+            "RefusedCopy", "spawn templates/world/refused.json 0,0,0\n", 1,
+            "Refused was refused: templates/world/refused.json: Refused:WorldTestNeedy.target"},
+        ScriptCase{"RefusedAtActivation",
+                   "spawn templates/world/refusedLater.json 0,0,0 as Set\n"
+                   "set Set:WorldTestNeedy.target Post\n"
+                   "activate Set\n"
+                   "expect active Set\n"
+                   "spawn templates/world/refusedLater.json 0,0,0\n"
+                   "activate Later\n",
+                   1, "world.scn:6: expectation failed\n  activate Later\n  Later was refused"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     FailedLines, WorldScenarioTest,
     testing::Values(
+        ScriptCase{"LoadFileMissingRequiredReference",
+                   "load " CANOPY_TEST_DATA_DIR "/scenes/needy.json\n", 1,
+                   "needy.json: Hungry:WorldTestNeedy.target"},
+        ScriptCase{"LoadBrokenFile", "load " CANOPY_TEST_DATA_DIR "/scenes/broken.json\n", 1,
+                   "scenes/broken.json"},
+        ScriptCase{"LoadMissingFile", "load nowhere/none.json\n", 1,
+                   "no scene file nowhere/none.json"},
         ScriptCase{"PlaceUnresolved", "place Nowhere 1,2,3\n", 1, "did not resolve"},
         ScriptCase{"SetlistOfAPlainField",
                    "spawn templates/world/crate.json 0,0,0\n"

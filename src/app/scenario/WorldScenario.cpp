@@ -22,7 +22,7 @@
 //
 // None of them runs frames. `load FILE.json` is the core `load` command's file form.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/data/AssetLibrary.hpp"
 #include "platform/data/LoadError.hpp"
 #include "platform/data/Template.hpp"
@@ -96,6 +96,37 @@ std::optional<Vector3> pointOf(ScenarioContext& ctx, const ScenarioToken& token,
     return o ? std::optional<Vector3>(o->transform().position()) : std::nullopt;
 }
 
+/// A copy in `object`'s tree that the loader refused at its first activation (a missing
+/// required reference): it wrote its error and is being destroyed.
+const SceneObject* refusedIn(const SceneObject& object) {
+    if (object.refused()) {
+        return &object;
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i) {
+        if (const SceneObject* found = refusedIn(object.child(i))) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+/// Why the object just created or activated was refused, with the errors written since
+/// `linesBefore`; empty when it lives.
+std::string refusalOf(ScenarioContext& ctx, const SceneObject& object, std::size_t linesBefore) {
+    const SceneObject* refused = refusedIn(object);
+    if (!refused) {
+        return {};
+    }
+    std::string errors;
+    const auto& lines = ctx.runtime().log().lines();
+    for (std::size_t i = linesBefore; i < lines.size(); ++i) {
+        if (lines[i].level == LogLevel::Error) {
+            errors += (errors.empty() ? "" : "; ") + lines[i].text;
+        }
+    }
+    return refused->path() + " was refused: " + errors;
+}
+
 Quaternion yawRotation(double degrees) {
     return Quaternion::angleAxis(static_cast<float>(degrees), Vector3::up());
 }
@@ -140,19 +171,22 @@ std::string validateSpawn(Args args) {
 }
 
 StepResult spawn(ScenarioContext& ctx, Args args) {
-    std::shared_ptr<Template> source;
-    try {
-        source = ctx.runtime().assets().loadTemplate(args[0].text);
-    } catch (const LoadError& e) {
-        return StepResult::failed(e.what());
-    }
     std::string problem;
     const SpawnArgs tail = readSpawnTail(args, problem);
     const Vector3 position = *ScenarioContext::readVector3(args[1]);
-    SceneObject& copy =
-        ctx.runtime().instantiate(*source, position, yawRotation(tail.yaw.value_or(0)));
+    const std::size_t linesBefore = ctx.runtime().log().lines().size();
+    SceneObject* copy = nullptr;
+    try {
+        const std::shared_ptr<Template> source = ctx.runtime().assets().loadTemplate(args[0].text);
+        copy = &ctx.runtime().instantiate(*source, position, yawRotation(tail.yaw.value_or(0)));
+    } catch (const LoadError& e) {
+        return StepResult::failed(e.what());
+    }
+    if (std::string refusal = refusalOf(ctx, *copy, linesBefore); !refusal.empty()) {
+        return StepResult::failed(refusal);
+    }
     if (tail.name) {
-        copy.setName(*tail.name);
+        copy->setName(*tail.name);
     }
     return StepResult::ok();
 }
@@ -192,7 +226,11 @@ StepResult setActive(ScenarioContext& ctx, Args args, bool active) {
     if (!o) {
         return *error;
     }
+    const std::size_t linesBefore = ctx.runtime().log().lines().size();
     o->setActive(active);
+    if (std::string refusal = refusalOf(ctx, *o, linesBefore); !refusal.empty()) {
+        return StepResult::failed(refusal);
+    }
     return StepResult::ok();
 }
 

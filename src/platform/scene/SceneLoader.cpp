@@ -5,6 +5,8 @@
 #include "platform/log/Log.hpp"
 #include "platform/scene/Runtime.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 
@@ -154,10 +156,11 @@ void SceneLoader::endOfFrame() {
 }
 
 void SceneLoader::switchTo(int buildIndex, std::string name, SceneDocument document) {
+    // A scene that fails while it is built leaves the current one, and its name, in place.
+    runtime_.switchScene(std::make_unique<Scene>(name, buildIndex), document.roots);
     activeIndex_ = buildIndex;
     activeName_ = std::move(name);
     ++switches_;
-    runtime_.switchScene(std::make_unique<Scene>(activeName_, buildIndex), document.roots);
 }
 
 } // namespace canopy

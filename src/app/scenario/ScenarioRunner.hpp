@@ -83,7 +83,8 @@ public:
     Check compare(const Value& found, const FieldType& type,
                   std::span<const ScenarioToken> expectedAndTolerance, float tolerance = 1e-6f);
 
-    /// Runs one frame; returns a failure when loading raised an error.
+    /// Runs one frame of dt() seconds. A scene that fails to build raises LoadError, which
+    /// ends the run (the executable reports it and exits 2).
     void runFrame();
     /// A REF that must resolve; sets `error` when it does not.
     RefTarget require(const ScenarioToken& ref, std::optional<StepResult>& error);
@@ -173,6 +174,12 @@ int runScenario(Runtime& runtime, const ScenarioScript& script, double dt, std::
 int validateScenario(const ScenarioScript& script, std::string& report);
 /// Parses and validates a scenario text: 0, or 2 with "FILE:LINE: ..." in `report`.
 int checkScenarioText(const std::string& file, const std::string& text, std::string& report);
+
+/// The largest scenario file read.
+inline constexpr std::size_t kMaxScenarioFileBytes = 16 * 1024 * 1024;
+/// A scenario file's text; empty, with `error` set, for anything but a regular file of at
+/// most kMaxScenarioFileBytes (folders, devices, pipes, missing files).
+std::optional<std::string> readScenarioFile(const std::filesystem::path& file, std::string& error);
 
 /// The executable's --scenario: a fresh data folder (unless --data-dir), the game runtime,
 /// the file; prints the report on failure.
