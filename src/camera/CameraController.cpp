@@ -2,6 +2,7 @@
 
 #include "platform/input/TouchControls.hpp"
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 
 #include <algorithm>

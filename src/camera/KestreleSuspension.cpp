@@ -1,6 +1,7 @@
 #include "camera/KestreleSuspension.hpp"
 
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/SceneObject.hpp"
 
 namespace canopy {

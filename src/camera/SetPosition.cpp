@@ -2,6 +2,7 @@
 
 #include "camera/PlayerInstanceManager.hpp"
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 
 namespace canopy {

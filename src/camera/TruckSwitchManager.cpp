@@ -1,6 +1,7 @@
 #include "camera/TruckSwitchManager.hpp"
 
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 
 namespace canopy {

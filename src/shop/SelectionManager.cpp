@@ -3,6 +3,7 @@
 #include "ads/AdScript.hpp"
 #include "camera/TruckSwitchManager.hpp"
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/SceneLoader.hpp"
 
