@@ -6,6 +6,7 @@
 // carousel step at most 50 us; purchase frame at most 1 ms; vehicles at most 1.25x Bullet.
 
 #include "AllocationCounter.hpp"
+#include "PhysicsReferenceWorld.hpp"
 #include "app/GameRuntime.hpp"
 #include "camera/CameraController.hpp"
 #include "camera/CameraDragMove.hpp"
@@ -15,7 +16,6 @@
 #include "platform/data/Template.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/physics/BoxCollider.hpp"
-#include "platform/physics/PhysicsReferenceWorld.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/RaycastVehicle.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -187,7 +187,8 @@ Vector3 parkingSpot(int i) {
 
 void BM_VehicleStep_OurLayer(benchmark::State& state) {
     Runtime runtime(benchOptions());
-    auto& physics = runtime.addService(std::make_unique<PhysicsWorld>(runtime));
+    // Stepped as the runtime steps it, through its service face.
+    Service& physics = runtime.addService(std::make_unique<PhysicsWorld>(runtime));
     SceneObject& ground = runtime.createObject("Ground");
     ground.transform().setPosition({0, -0.5f, 0});
     ground.addComponent<BoxCollider>().setSize({200, 1, 200});

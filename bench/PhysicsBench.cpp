@@ -3,8 +3,8 @@
 // write-back to the transforms, trigger events) and, for comparison, the same world built
 // directly in Bullet and stepped alone. Target: our step at most 1.25x Bullet's own.
 
+#include "PhysicsReferenceWorld.hpp"
 #include "platform/physics/BoxCollider.hpp"
-#include "platform/physics/PhysicsReferenceWorld.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/SphereCollider.hpp"
@@ -40,7 +40,8 @@ void BM_PhysicsStep_OurLayer(benchmark::State& state) {
     o.assetDir = CANOPY_ASSET_DIR;
     o.echoLog = false;
     canopy::Runtime rt(o);
-    auto& physics = rt.addService(std::make_unique<canopy::PhysicsWorld>(rt));
+    // Stepped as the runtime steps it, through its service face.
+    canopy::Service& physics = rt.addService(std::make_unique<canopy::PhysicsWorld>(rt));
 
     canopy::SceneObject& ground = rt.createObject("Ground");
     ground.transform().setPosition(kGroundAt);

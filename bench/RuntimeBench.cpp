@@ -1,11 +1,12 @@
-// The runtime's own costs: per-frame dispatch against a plain loop of virtual calls, copying
-// templates, and loading a large scene file.
+// The runtime's own costs: per-frame dispatch against a genuine virtual call and a tight loop
+// over the same components, copying templates, and loading a large scene file.
 
+#include "BenchSpinner.hpp"
 #include "platform/data/AssetLibrary.hpp"
 #include "platform/data/SceneDocument.hpp"
 #include "platform/data/Template.hpp"
-#include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/scene/RuntimeInternals.hpp"
 #include "platform/scene/SceneLoader.hpp"
 
 #include <benchmark/benchmark.h>
@@ -17,20 +18,6 @@
 namespace canopy {
 namespace {
 
-class Spinner : public Component {
-public:
-    static void describe(TypeBuilder<Spinner>& t) { t.field("speed", &Spinner::speed); }
-    float speed = 1;
-    float angle = 0;
-    /// The same work as the per-frame step, for the plain loop to call: one virtual call
-    /// per component on either side.
-    virtual void spin(float dt) { angle += speed * dt; }
-
-protected:
-    void onUpdate() override { angle += speed * 0.016f; }
-};
-const TypeRegistration<Spinner> spinnerType("BenchSpinner");
-
 RuntimeOptions quiet() {
     RuntimeOptions o;
     o.echoLog = false;
@@ -39,34 +26,62 @@ RuntimeOptions quiet() {
 
 constexpr int kComponents = 10000;
 
-void perFrameDispatch(benchmark::State& state) {
-    Runtime rt(quiet());
-    for (int i = 0; i < kComponents; ++i) {
-        rt.createObject("o").addComponent<Spinner>();
+/// One world of spinners shared by the three per-frame benchmarks, so that all of them walk
+/// the very same objects at the same addresses and their ratios do not depend on heap layout.
+struct SpinnerWorld {
+    Runtime rt{quiet()};
+    std::vector<BenchSpinner*> spinners;
+
+    SpinnerWorld() {
+        spinners.reserve(kComponents);
+        for (int i = 0; i < kComponents; ++i) {
+            spinners.push_back(&addBenchSpinner(rt.createObject("o")));
+        }
+        rt.frame(0.0); // starts
     }
-    rt.frame(0.0); // starts
+};
+
+SpinnerWorld& spinnerWorld() {
+    static SpinnerWorld world;
+    return world;
+}
+
+void perFrameDispatch(benchmark::State& state) {
+    Runtime& rt = spinnerWorld().rt;
     for (auto _ : state) {
         rt.frame(0.0); // no physics step: the per-frame steps dominate
     }
     state.SetItemsProcessed(state.iterations() * kComponents);
+    // The runtime's own figure of the last frame's time inside hooks, for comparison.
+    state.counters["hooks_us"] = RuntimeInternals(rt).lastHookTimes().total() * 1e6;
 }
 BENCHMARK(perFrameDispatch)->Unit(benchmark::kMicrosecond);
 
-void plainVirtualLoop(benchmark::State& state) {
-    Runtime rt(quiet());
-    std::vector<Spinner*> spinners;
-    for (int i = 0; i < kComponents; ++i) {
-        spinners.push_back(&rt.createObject("o").addComponent<Spinner>());
-    }
+/// The baseline: one genuine indirect call per component over the same objects.
+void virtualCallLoop(benchmark::State& state) {
+    const std::vector<BenchSpinner*>& spinners = spinnerWorld().spinners;
     for (auto _ : state) {
-        for (Spinner* s : spinners) {
+        for (BenchSpinner* s : spinners) {
             s->spin(0.016f);
         }
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kComponents);
 }
-BENCHMARK(plainVirtualLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(virtualCallLoop)->Unit(benchmark::kMicrosecond);
+
+/// The floor: the step's work written in the loop, with no call at all.
+void tightLoop(benchmark::State& state) {
+    const std::vector<BenchSpinner*>& spinners = spinnerWorld().spinners;
+    for (auto _ : state) {
+        for (BenchSpinner* s : spinners) {
+            s->angle += s->speed * 0.016f;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(tightLoop)->Unit(benchmark::kMicrosecond);
 
 std::filesystem::path benchDir() {
     const auto dir =

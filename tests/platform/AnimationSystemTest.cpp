@@ -8,6 +8,7 @@
 #include "platform/data/AssetLibrary.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/scene/RuntimeInternals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -118,9 +119,10 @@ TEST_F(AnimationSystemTest, ParametersReadAsTheirDeclaredKindOrAsWritten) {
 
 TEST_F(AnimationSystemTest, ParametersAreReachableByOperationName) {
     const Value args[] = {Value("Weapon"), Value(7)};
-    ASSERT_TRUE(rt->callOperation(*animator, "setInteger", args));
+    ASSERT_TRUE(RuntimeInternals(*rt).callOperation(*animator, "setInteger", args));
     const Value name[] = {Value("Weapon")};
-    EXPECT_EQ(rt->callOperationWithResult(*animator, "getInteger", name), Value(7));
+    EXPECT_EQ(RuntimeInternals(*rt).callOperationWithResult(*animator, "getInteger", name),
+              Value(7));
 }
 
 TEST_F(AnimationSystemTest, ATriggerTakesItsTransitionAndIsConsumed) {

@@ -8,6 +8,7 @@
 #include "platform/data/AssetLibrary.hpp"
 #include "platform/data/LoadError.hpp"
 #include "platform/data/SceneDocument.hpp"
+#include "platform/scene/RuntimeInternals.hpp"
 #include "support/TestRuntime.hpp"
 
 #include <gtest/gtest.h>
@@ -154,7 +155,7 @@ TEST_F(AudioFixture, SurvivingSourceKeepsPlayingAcrossASceneSwitch) {
     const Ref<AudioSource> leftRef(left);
     frames(2);
 
-    rt->switchScene(std::make_unique<Scene>("next", 1), {});
+    RuntimeInternals(*rt).switchScene(std::make_unique<Scene>("next", 1), {});
     frames(2);
     EXPECT_FALSE(leftRef) << "the old scene's source is gone";
     EXPECT_TRUE(kept.isPlaying());

@@ -5,6 +5,7 @@
 #include "platform/data/LoadError.hpp"
 #include "platform/render/ParticleEmitter.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/scene/RuntimeInternals.hpp"
 #include "support/TestRuntime.hpp"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST(RenderParticles, EmitCountsAndPlayingFollowsActivation) {
     o.setActive(false);
     EXPECT_FALSE(fx.isPlaying());
     Value args[] = {Value(5)};
-    EXPECT_TRUE(rt->callOperation(fx, "emit", args));
+    EXPECT_TRUE(RuntimeInternals(*rt).callOperation(fx, "emit", args));
     EXPECT_EQ(fx.lastBurstCount(), 5);
 }
 

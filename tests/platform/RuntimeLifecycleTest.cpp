@@ -1,6 +1,7 @@
 // The order of hooks across a frame, activation, deactivation and destruction.
 
 #include "platform/data/SceneDocument.hpp"
+#include "platform/scene/RuntimeInternals.hpp"
 #include "support/TestRuntime.hpp"
 
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ TEST_F(Lifecycle, SurvivorsKeepTheirObjectsAcrossASceneSwitch) {
     recorder(drop, "d");
     rt->keepAcrossLoads(keep);
     take();
-    rt->switchScene(std::make_unique<Scene>("next", 0), {});
+    RuntimeInternals(*rt).switchScene(std::make_unique<Scene>("next", 0), {});
     EXPECT_EQ(take(), (Lines{"d:destroy"}));
     EXPECT_EQ(rt->find("keep"), &keep);
     EXPECT_EQ(rt->find("drop"), nullptr);

@@ -10,6 +10,7 @@
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/input/TouchControls.hpp"
+#include "platform/scene/RuntimeInternals.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/ui/ImmediateGui.hpp"
 #include "platform/ui/Interface.hpp"
@@ -401,7 +402,8 @@ void DesktopSession::present() {
         glFinish();
     }
     const double end = secondsNow();
-    s.stats.add(end - s.lastPresent, drawStart - s.simulationStart, end - drawStart);
+    s.stats.add(end - s.lastPresent, drawStart - s.simulationStart, end - drawStart,
+                RuntimeInternals(*s.runtime).lastHookTimes().total());
     s.lastPresent = end;
 }
 

@@ -11,10 +11,11 @@ void FrameStats::push(std::vector<double>& list, double ms) {
     list.push_back(ms);
 }
 
-void FrameStats::add(double frame, double simulation, double drawing) {
+void FrameStats::add(double frame, double simulation, double drawing, double hooks) {
     push(frames_, frame * 1000.0);
     push(simulation_, simulation * 1000.0);
     push(drawing_, drawing * 1000.0);
+    push(hooks_, hooks * 1000.0);
 }
 
 double FrameStats::median(std::vector<double> values) {

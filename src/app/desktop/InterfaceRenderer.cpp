@@ -249,9 +249,10 @@ void InterfaceRenderer::drawFrameStats(const FrameStats& stats, int drawn, ImDra
     char line[160];
     const double ms = stats.medianFrameMs();
     std::snprintf(line, sizeof line,
-                  "frame %.2f ms (%.0f fps)\nsimulation %.2f ms\ndrawing %.2f ms, %d drawn", ms,
-                  ms > 0 ? 1000.0 / ms : 0.0, stats.medianSimulationMs(), stats.medianDrawingMs(),
-                  drawn);
+                  "frame %.2f ms (%.0f fps)\nsimulation %.2f ms, hooks %.2f ms\ndrawing %.2f ms, "
+                  "%d drawn",
+                  ms, ms > 0 ? 1000.0 / ms : 0.0, stats.medianSimulationMs(), stats.medianHooksMs(),
+                  stats.medianDrawingMs(), drawn);
     list.AddText(font_ ? font_ : ImGui::GetFont(), 14, {panel.x + 6, panel.y + 4}, rgba(1, 1, 1),
                  line);
     const std::vector<double>& history = stats.frameHistoryMs();

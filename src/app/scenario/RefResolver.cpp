@@ -4,6 +4,7 @@
 
 #include "platform/registry/TypeRegistry.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/scene/RuntimeInternals.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -77,7 +78,7 @@ void takeValue(RefTarget& t, Value v) {
 
 std::vector<Component*> liveComponentsOf(Runtime& runtime, const TypeInfo& type) {
     std::vector<Component*> found;
-    for (Component* c : runtime.liveComponents()) {
+    for (Component* c : RuntimeInternals(runtime).liveComponents()) {
         if (!c->isDestroyRequested() && type.matches && type.matches(*c)) {
             found.push_back(c);
         }

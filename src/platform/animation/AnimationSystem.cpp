@@ -2,6 +2,7 @@
 
 #include "platform/animation/Animator.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/scene/RuntimeInternals.hpp"
 
 namespace canopy {
 
@@ -26,7 +27,7 @@ std::vector<Ref<Component>> componentsOf(const SceneObject& object) {
 
 void AnimationSystem::animate(double deltaTime) {
     std::vector<Ref<Animator>> animators;
-    for (Component* c : runtime_.liveComponents()) {
+    for (Component* c : RuntimeInternals(runtime_).liveComponents()) {
         if (auto* a = dynamic_cast<Animator*>(c); a && runs(*a)) {
             animators.emplace_back(a);
         }
@@ -61,7 +62,7 @@ void AnimationSystem::animateOne(Animator& animator, double deltaTime) {
     animator.beginIKPass();
     for (const Ref<Component>& c : componentsOf(animator.object())) {
         if (c && !c->isDestroyRequested()) {
-            runtime_.deliverInverseKinematics(*c, 0);
+            RuntimeInternals(runtime_).deliverInverseKinematics(*c, 0);
         }
     }
 }
@@ -70,7 +71,7 @@ void AnimationSystem::raiseEvent(Animator& animator, const std::string& operatio
     bool received = false;
     for (const Ref<Component>& c : componentsOf(animator.object())) {
         if (c && !c->isDestroyRequested()) {
-            received = runtime_.callOperation(*c, operation) || received;
+            received = RuntimeInternals(runtime_).callOperation(*c, operation) || received;
         }
     }
     if (!received) {

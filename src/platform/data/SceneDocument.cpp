@@ -216,7 +216,11 @@ private:
         // A template a scene names is copied at run time: it must be whole on its own.
         if (const auto* copied = dynamic_cast<const Template*>(asset.get());
             copied && ctx_.allowSceneRefs) {
-            checkTemplateRequirements(asset->path(), copied->spec());
+            try {
+                checkTemplateRequirements(asset->path(), copied->spec());
+            } catch (const LoadError& e) {
+                fail(std::string("template cannot be copied: ") + e.what());
+            }
         }
         assets.push_back(std::move(asset));
     }
@@ -685,7 +689,13 @@ private:
                 written = &s;
             }
         }
-        if (!written || written->value->is_null()) {
+        if (!written) {
+            if (f.type.kind != ValueKind::Array) { // A list left out is empty: nothing unset.
+                throw LoadError(file_, where, "is required but not set");
+            }
+            return;
+        }
+        if (written->value->is_null()) {
             throw LoadError(file_, where, "is required but not set");
         }
         if (!written->value->is_array()) {

@@ -74,6 +74,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    void forgetWorld() { world_ = nullptr; } // The world goes before its colliders.
+
     PhysicsWorld* world_ = nullptr; // Set from the first activation until destruction.
 };
 

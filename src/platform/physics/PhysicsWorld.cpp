@@ -5,6 +5,7 @@
 #include "platform/physics/RaycastVehicle.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/scene/RuntimeInternals.hpp"
 #include "platform/scene/SceneObject.hpp"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -779,30 +780,31 @@ struct PhysicsWorld::Impl {
     void applyForces(float dt) {
         for (BodyRecord* b : bodyList) {
             Rigidbody& r = *b->component;
+            const Rigidbody::PendingForces& f = r.pendingForces();
+            const Rigidbody::PendingMove& move = r.pendingMove();
             btRigidBody& body = *b->body;
             if (b->inWorld && !b->kinematic) {
                 const float invMass = 1.0f / b->mass;
                 const Vector3 linearFactor = fromBt(body.getLinearFactor());
                 const Vector3 angularFactor = fromBt(body.getAngularFactor());
-                Vector3 v = r.velocity_ + (r.force_ * invMass + r.acceleration_) * dt +
-                            r.impulse_ * invMass + r.velocityChange_;
-                v = times(v, linearFactor) / (1.0f + std::max(0.0f, r.drag_) * dt);
+                Vector3 v = r.velocity() + (f.force * invMass + f.acceleration) * dt +
+                            f.impulse * invMass + f.velocityChange;
+                v = times(v, linearFactor) / (1.0f + std::max(0.0f, r.drag()) * dt);
                 const Vector3 spin = fromBt(body.getInvInertiaTensorWorld() *
-                                            toBt(r.torque_ * dt + r.angularImpulse_));
-                Vector3 w = r.angularVelocity_ + spin + r.angularAcceleration_ * dt +
-                            r.angularVelocityChange_;
-                w = times(w, angularFactor) / (1.0f + std::max(0.0f, r.angularDrag_) * dt);
+                                            toBt(f.torque * dt + f.angularImpulse));
+                Vector3 w = r.angularVelocity() + spin + f.angularAcceleration * dt +
+                            f.angularVelocityChange;
+                w = times(w, angularFactor) / (1.0f + std::max(0.0f, r.angularDrag()) * dt);
                 body.setLinearVelocity(toBt(v));
                 body.setAngularVelocity(toBt(w));
             }
-            if (b->inWorld && (r.hasMovePosition_ || r.hasMoveRotation_)) {
+            if (b->inWorld && (move.hasPosition || move.hasRotation)) {
                 btTransform pose = body.getWorldTransform();
-                const Quaternion q =
-                    r.hasMoveRotation_ ? r.moveRotation_ : fromBt(pose.getRotation());
+                const Quaternion q = move.hasRotation ? move.rotation : fromBt(pose.getRotation());
                 pose.setRotation(toBt(q));
-                if (r.hasMovePosition_) {
-                    pose.setOrigin(toBt(r.movePosition_ + q * b->centerOfMass));
-                } else if (r.hasMoveRotation_) {
+                if (move.hasPosition) {
+                    pose.setOrigin(toBt(move.position + q * b->centerOfMass));
+                } else if (move.hasRotation) {
                     const Vector3 objectOrigin =
                         fromBt(body.getWorldTransform().getOrigin()) -
                         fromBt(body.getWorldTransform().getRotation()) * b->centerOfMass;
@@ -815,9 +817,7 @@ struct PhysicsWorld::Impl {
                     body.setInterpolationWorldTransform(pose);
                 }
             }
-            r.force_ = r.acceleration_ = r.impulse_ = r.velocityChange_ = Vector3::zero();
-            r.torque_ = r.angularAcceleration_ = r.angularImpulse_ = r.angularVelocityChange_ =
-                Vector3::zero();
+            r.clearForces();
         }
     }
 
@@ -828,8 +828,7 @@ struct PhysicsWorld::Impl {
             if (!b->inWorld) {
                 continue;
             }
-            const bool moves = r.hasMovePosition_ || r.hasMoveRotation_;
-            r.hasMovePosition_ = r.hasMoveRotation_ = false;
+            const bool moves = r.takeMove();
             const btRigidBody& body = *b->body;
             if (!b->kinematic || moves) {
                 const btTransform& pose = body.getWorldTransform();
@@ -837,8 +836,8 @@ struct PhysicsWorld::Impl {
                 r.transform().setPositionAndRotation(fromBt(pose.getOrigin()) - q * b->centerOfMass,
                                                      q);
             }
-            r.velocity_ = fromBt(body.getLinearVelocity());
-            r.angularVelocity_ = fromBt(body.getAngularVelocity());
+            r.setVelocity(fromBt(body.getLinearVelocity()));
+            r.setAngularVelocity(fromBt(body.getAngularVelocity()));
             for (ColliderRecord* c : b->triggers) {
                 c->object->setWorldTransform(worldPoseOf(*c->component));
                 c->object->setInterpolationWorldTransform(c->object->getWorldTransform());
@@ -907,9 +906,9 @@ struct PhysicsWorld::Impl {
         for (std::size_t i = 0; i < o.components().size(); ++i) {
             Component& receiver = *o.components()[i];
             if (enter) {
-                runtime.deliverTriggerEnter(receiver, other);
+                RuntimeInternals(runtime).deliverTriggerEnter(receiver, other);
             } else {
-                runtime.deliverTriggerExit(receiver, other);
+                RuntimeInternals(runtime).deliverTriggerExit(receiver, other);
             }
         }
     }
@@ -1148,18 +1147,18 @@ struct PhysicsWorld::Impl {
 // ----------------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime, *this)) {
-    runtime.addTransformObserver(*this);
+    RuntimeInternals(runtime).addTransformObserver(*this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    impl_->runtime.removeTransformObserver(*this);
+    RuntimeInternals(impl_->runtime).removeTransformObserver(*this);
     for (Component* c : impl_->clients) {
         if (auto* collider = dynamic_cast<Collider*>(c)) {
-            collider->world_ = nullptr;
+            collider->forgetWorld();
         } else if (auto* body = dynamic_cast<Rigidbody*>(c)) {
-            body->world_ = nullptr;
+            body->forgetWorld();
         } else if (auto* vehicle = dynamic_cast<RaycastVehicle*>(c)) {
-            vehicle->world_ = nullptr;
+            vehicle->forgetWorld();
         }
     }
 }

@@ -54,7 +54,12 @@ public:
     Vector3 gravity() const;
     void setGravity(Vector3 gravity);
 
-    // Service and TransformObserver.
+private:
+    friend class Collider;
+    friend class RaycastVehicle;
+    friend class Rigidbody;
+
+    // Service and TransformObserver: called by the runtime.
     void physicsStep(double step) override;
     void transformChanged(SceneObject& object) override;
 
@@ -71,7 +76,6 @@ public:
     void removeVehicle(RaycastVehicle& vehicle);
     void vehicleDestroyed(RaycastVehicle& vehicle);
 
-private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -47,6 +47,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    void forgetWorld() { world_ = nullptr; } // The world goes before its vehicles.
 
     std::vector<Ref<SceneObject>> wheels;
     int steeredWheels = 2;

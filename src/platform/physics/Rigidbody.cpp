@@ -50,16 +50,16 @@ const TypeRegistration<Rigidbody> registration("Rigidbody");
 void Rigidbody::addForce(Vector3 force, ForceMode mode) {
     switch (mode) {
     case ForceMode::Force:
-        force_ += force;
+        forces_.force += force;
         break;
     case ForceMode::Acceleration:
-        acceleration_ += force;
+        forces_.acceleration += force;
         break;
     case ForceMode::Impulse:
-        impulse_ += force;
+        forces_.impulse += force;
         break;
     case ForceMode::VelocityChange:
-        velocityChange_ += force;
+        forces_.velocityChange += force;
         break;
     }
 }
@@ -67,16 +67,16 @@ void Rigidbody::addForce(Vector3 force, ForceMode mode) {
 void Rigidbody::addTorque(Vector3 torque, ForceMode mode) {
     switch (mode) {
     case ForceMode::Force:
-        torque_ += torque;
+        forces_.torque += torque;
         break;
     case ForceMode::Acceleration:
-        angularAcceleration_ += torque;
+        forces_.angularAcceleration += torque;
         break;
     case ForceMode::Impulse:
-        angularImpulse_ += torque;
+        forces_.angularImpulse += torque;
         break;
     case ForceMode::VelocityChange:
-        angularVelocityChange_ += torque;
+        forces_.angularVelocityChange += torque;
         break;
     }
 }
@@ -86,13 +86,19 @@ RigidbodyConstraints Rigidbody::effectiveConstraints() const {
 }
 
 void Rigidbody::movePosition(Vector3 position) {
-    movePosition_ = position;
-    hasMovePosition_ = true;
+    move_.position = position;
+    move_.hasPosition = true;
 }
 
 void Rigidbody::moveRotation(Quaternion rotation) {
-    moveRotation_ = rotation.normalized();
-    hasMoveRotation_ = true;
+    move_.rotation = rotation.normalized();
+    move_.hasRotation = true;
+}
+
+bool Rigidbody::takeMove() {
+    const bool moves = move_.hasPosition || move_.hasRotation;
+    move_.hasPosition = move_.hasRotation = false;
+    return moves;
 }
 
 Vector3 Rigidbody::position() const {

@@ -95,6 +95,27 @@ protected:
 private:
     friend class PhysicsWorld;
 
+    // What game code asked of the body since the last physics step.
+    struct PendingForces { // By force mode.
+        Vector3 force, acceleration, impulse, velocityChange;
+        Vector3 torque, angularAcceleration, angularImpulse, angularVelocityChange;
+    };
+    struct PendingMove {
+        bool hasPosition = false;
+        bool hasRotation = false;
+        Vector3 position;
+        Quaternion rotation;
+    };
+
+    // For the physics world: each step applies the forces and then clears them, and forgets
+    // the move once the body stands where it was asked to be.
+    const PendingForces& pendingForces() const { return forces_; }
+    const PendingMove& pendingMove() const { return move_; }
+    void clearForces() { forces_ = PendingForces(); }
+    /// Whether a move was asked since the last step; forgets it.
+    bool takeMove();
+    void forgetWorld() { world_ = nullptr; }
+
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
@@ -104,14 +125,8 @@ private:
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     Vector3 velocity_;
     Vector3 angularVelocity_;
-
-    // Added since the last step, by mode; the next step applies and clears them.
-    Vector3 force_, acceleration_, impulse_, velocityChange_;
-    Vector3 torque_, angularAcceleration_, angularImpulse_, angularVelocityChange_;
-    bool hasMovePosition_ = false;
-    bool hasMoveRotation_ = false;
-    Vector3 movePosition_;
-    Quaternion moveRotation_;
+    PendingForces forces_;
+    PendingMove move_;
 
     PhysicsWorld* world_ = nullptr; // Set from the first activation until destruction.
 };

@@ -14,7 +14,7 @@ Runtime& Component::runtime() const {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyRequested_ && object_->activeInHierarchy();
+    return enabled_ && !isDestroyRequested() && object_->activeInHierarchy();
 }
 
 void Component::setEnabled(bool enabled) {
@@ -22,7 +22,7 @@ void Component::setEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
-    if (!created_ || destroyRequested_ || !object_->activeInHierarchy()) {
+    if (!wasCreated() || isDestroyRequested() || !object_->activeInHierarchy()) {
         return;
     }
     if (enabled) {
@@ -30,6 +30,29 @@ void Component::setEnabled(bool enabled) {
     } else {
         runtime().disableComponent(*this);
     }
+}
+
+void Component::onFixedUpdate() {
+    stepUnused(kFixedStep);
+}
+
+void Component::onUpdate() {
+    stepUnused(kFrameStep);
+}
+
+void Component::onLateUpdate() {
+    stepUnused(kLateStep);
+}
+
+void Component::onGui() {
+    stepUnused(kGuiStep);
+}
+
+void Component::stepUnused(StepBits step) {
+    // Telling the runtime here keeps the step passes from reading anything back after each
+    // call; the next end of frame drops this component from that pass.
+    unusedSteps_ |= step;
+    runtime().stepListsDirty_ = true;
 }
 
 void Component::invoke(std::string_view operation, double seconds) {
@@ -45,15 +68,15 @@ RoutineId Component::startRoutine(std::string_view name, Routine routine) {
 }
 
 void Component::stopRoutine(std::string_view name) {
-    runtime().routines().stopNamed(*this, name);
+    runtime().routines_.stopNamed(*this, name);
 }
 
 void Component::stopRoutine(RoutineId id) {
-    runtime().routines().stop(id);
+    runtime().routines_.stop(id);
 }
 
 void Component::stopAllRoutines() {
-    runtime().routines().stopAll(*this);
+    runtime().routines_.stopAll(*this);
 }
 
 } // namespace canopy

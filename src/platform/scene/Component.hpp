@@ -34,9 +34,10 @@ public:
     void setEnabled(bool enabled);
     /// Enabled, on an object that is active in the hierarchy, and not being destroyed.
     bool isActiveAndEnabled() const;
-    bool isDestroyRequested() const { return destroyRequested_; }
-    bool hasStarted() const { return started_; }
-    bool wasCreated() const { return created_; }
+    bool isDestroyRequested() const { return stage_ >= Stage::DestroyRequested; }
+    /// Its start hook ran, and no destruction has been asked for since.
+    bool hasStarted() const { return stage_ == Stage::Started; }
+    bool wasCreated() const { return creationOrder_ != 0; }
     /// Order in which creation hooks ran (0 before this one's has run).
     std::uint64_t creationOrder() const { return creationOrder_; }
 
@@ -57,34 +58,46 @@ protected:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onStart() {}
-    virtual void onFixedUpdate() { unusedSteps_ |= kFixedStep; }
-    virtual void onUpdate() { unusedSteps_ |= kFrameStep; }
-    virtual void onLateUpdate() { unusedSteps_ |= kLateStep; }
+    virtual void onFixedUpdate();
+    virtual void onUpdate();
+    virtual void onLateUpdate();
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
-    virtual void onGui() { unusedSteps_ |= kGuiStep; }
+    virtual void onGui();
     virtual void onInverseKinematics(int /*layer*/) {}
     virtual void onDestroy() {}
 
 private:
     friend class Runtime;
-
-    enum StepBits : std::uint8_t { kFixedStep = 1, kFrameStep = 2, kLateStep = 4, kGuiStep = 8 };
     friend class SceneObject;
     friend class SceneBuilder;
+
+    /// The lifecycle in the order it runs; a component only ever moves forward. Whether the
+    /// creation hook ran is told by the creation order, since destruction may be asked for
+    /// before it.
+    enum class Stage : std::uint8_t {
+        Attached,         // On its object, waiting for the object to become active.
+        Created,          // Its creation hook ran; its start is to come.
+        Started,          // Its start hook ran: it takes part in the step passes.
+        DestroyRequested, // From now on no hook but its destruction hook.
+        DestroyHookRan,
+        Freeing, // The runtime frees it at the end of this frame's destruction pass.
+    };
+    enum StepBits : std::uint8_t { kFixedStep = 1, kFrameStep = 2, kLateStep = 4, kGuiStep = 8 };
+
+    void advanceTo(Stage stage) { stage_ = stage_ < stage ? stage : stage_; }
+    /// A base stepping hook ran: its class leaves that hook as it is.
+    void stepUnused(StepBits step);
 
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     std::uint64_t creationOrder_ = 0; // 0 until the creation hook has run.
-    bool enabled_ = true;
-    bool created_ = false;
-    bool started_ = false;
-    bool startQueued_ = false;
-    bool destroyRequested_ = false;
-    bool destroyHookRan_ = false;
-    bool objectActive_ = false; // Its object's hierarchy flag, kept here for the step passes.
-    bool freeing_ = false;      // Set just before the runtime frees it.
-    std::uint8_t unusedSteps_ = 0;
+    // Side by side, so that the step passes test what they need in one or two bytes.
+    Stage stage_ = Stage::Attached;
+    bool enabled_ : 1 = true;
+    bool objectActive_ : 1 = false; // Its object's hierarchy flag, kept here for the passes.
+    bool startQueued_ : 1 = false;
+    std::uint8_t unusedSteps_ : 4 = 0; // StepBits.
 };
 
 } // namespace canopy

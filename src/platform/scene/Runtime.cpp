@@ -8,6 +8,7 @@
 #include "platform/scene/SceneLoader.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,18 @@ const TypeInfo& unregisteredType() {
 /// At most this many physics steps per frame: the capped frame time at time scale 1.
 const int kMaxPhysicsStepsPerFrame =
     static_cast<int>(std::ceil(Time::kMaxFrameTime / Time::kFixedStep));
+
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+/// Runs `work` and adds the seconds it took to `spent`.
+template <class Work> void timed(double& spent, Work&& work) {
+    const double start = secondsNow();
+    work();
+    spent += secondsNow() - start;
+}
 
 } // namespace
 
@@ -91,6 +104,7 @@ void Runtime::frame(double unscaledDelta) {
 }
 
 void Runtime::beginFrame(double unscaledDelta) {
+    hookTimes_ = HookTimes();
     for (const auto& s : services_) {
         s->beginFrame();
     }
@@ -107,7 +121,8 @@ void Runtime::physicsSteps() {
         }
         physicsAccumulator_ -= Time::kFixedStep;
         time_.inFixedStep_ = true;
-        step(kFixedList, [](Component& c) { c.onFixedUpdate(); });
+        timedStep(
+            kFixedList, [](Component& c) { c.onFixedUpdate(); }, hookTimes_.fixedSteps);
         for (const auto& s : services_) {
             s->physicsStep(Time::kFixedStep);
         }
@@ -118,20 +133,30 @@ void Runtime::physicsSteps() {
 
 template <class Hook> void Runtime::step(StepList list, Hook hook) {
     // Index loop over the size at entry: hooks may attach components, which wait for their
-    // start anyway.
-    std::vector<Component*>& components = stepLists_[list];
+    // start anyway. A base hook that finds itself unused marks the lists for pruning, so
+    // nothing is read back after each call.
+    const std::vector<Component*>& components = stepLists_[list];
     const std::size_t n = components.size();
-    const std::uint8_t bit = static_cast<std::uint8_t>(1u << list);
-    std::uint8_t unused = 0;
+    // The components lie scattered over the heap and the processor runs only a few calls
+    // ahead, so fetch early the lines of the component kAhead places on: the one holding its
+    // table pointer and the one holding its stage, which may be the next.
+    constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Component* next = components[i + kAhead];
+            __builtin_prefetch(next);
+            __builtin_prefetch(&next->stage_);
+        }
         Component* c = components[i];
         if (canStep(*c)) {
             hook(*c);
-            unused |= c->unusedSteps_;
         }
     }
-    if ((unused & bit) != 0) {
-        stepListsDirty_ = true;
+}
+
+template <class Hook> void Runtime::timedStep(StepList list, Hook hook, double& spent) {
+    if (!stepLists_[list].empty()) {
+        timed(spent, [&] { step(list, hook); });
     }
 }
 
@@ -139,23 +164,29 @@ void Runtime::pruneStepLists() {
     for (std::size_t list = 0; list < stepLists_.size(); ++list) {
         const std::uint8_t bit = static_cast<std::uint8_t>(1u << list);
         std::erase_if(stepLists_[list], [bit](const Component* c) {
-            return (c->unusedSteps_ & bit) != 0 || c->freeing_;
+            return (c->unusedSteps_ & bit) != 0 || c->stage_ == Component::Stage::Freeing;
         });
     }
     stepListsDirty_ = false;
 }
 
 void Runtime::perFrameSteps() {
-    step(kFrameList, [](Component& c) { c.onUpdate(); });
+    timedStep(
+        kFrameList, [](Component& c) { c.onUpdate(); }, hookTimes_.frameSteps);
 }
 
 void Runtime::dueRoutinesAndCalls() {
-    routines_.resumeDue(time_.gameTime_, time_.frame_);
-    delayedCalls_.runDue(time_.gameTime_, [this](Component& c, const std::string& op) {
-        if (!callOperation(c, op)) {
-            log_.error("Delayed call of '" + op + "' on " + c.object().path() + ": " +
-                       c.type().name + " has no such operation without arguments");
-        }
+    if (routines_.size() == 0 && delayedCalls_.size() == 0) {
+        return;
+    }
+    timed(hookTimes_.routinesAndCalls, [this] {
+        routines_.resumeDue(time_.gameTime_, time_.frame_);
+        delayedCalls_.runDue(time_.gameTime_, [this](Component& c, const std::string& op) {
+            if (!callOperation(c, op, {})) {
+                log_.error("Delayed call of '" + op + "' on " + c.object().path() + ": " +
+                           c.type().name + " has no such operation without arguments");
+            }
+        });
     });
 }
 
@@ -166,21 +197,27 @@ void Runtime::animation() {
 }
 
 void Runtime::afterFrameSteps() {
-    step(kLateList, [](Component& c) { c.onLateUpdate(); });
+    timedStep(
+        kLateList, [](Component& c) { c.onLateUpdate(); }, hookTimes_.afterFrameSteps);
 }
 
 void Runtime::interfacePass() {
     for (const auto& s : services_) {
         s->beginInterfacePass();
     }
-    step(kGuiList, [](Component& c) { c.onGui(); });
+    timedStep(
+        kGuiList, [](Component& c) { c.onGui(); }, hookTimes_.interfaceSteps);
     for (const auto& s : services_) {
         s->endInterfacePass();
     }
 }
 
 void Runtime::endOfFrame() {
-    routines_.resumeEndOfFrame(time_.gameTime_, time_.frame_);
+    if (routines_.size() != 0) {
+        timed(hookTimes_.endOfFrameRoutines,
+              [this] { routines_.resumeEndOfFrame(time_.gameTime_, time_.frame_); });
+    }
+    lastHookTimes_ = hookTimes_;
     destroyPending();
     if (stepListsDirty_) {
         pruneStepLists();
@@ -193,7 +230,7 @@ void Runtime::endOfFrame() {
 }
 
 bool Runtime::canStep(const Component& c) const {
-    return c.started_ && c.enabled_ && !c.destroyRequested_ && c.objectActive_;
+    return c.stage_ == Component::Stage::Started && c.enabled_ && c.objectActive_;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -223,10 +260,10 @@ void Runtime::activateTree(SceneObject& o) {
             return;
         }
         Component& c = *o.components_[i];
-        if (c.destroyRequested_) {
+        if (c.isDestroyRequested()) {
             continue;
         }
-        if (!c.created_) {
+        if (!c.wasCreated()) {
             createComponent(c);
         } else if (c.enabled_) {
             enableComponent(c);
@@ -243,7 +280,7 @@ void Runtime::activateTree(SceneObject& o) {
 void Runtime::deactivateTree(SceneObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
-        if (c.created_ && !c.destroyRequested_) {
+        if (c.wasCreated() && !c.isDestroyRequested()) {
             routines_.stopAll(c);
             if (c.enabled_) {
                 disableComponent(c);
@@ -259,17 +296,17 @@ void Runtime::deactivateTree(SceneObject& o) {
 }
 
 void Runtime::createComponent(Component& c) {
-    c.created_ = true;
+    c.advanceTo(Component::Stage::Created);
     c.creationOrder_ = nextCreationOrder_++;
     c.onCreate();
-    if (c.enabled_ && !c.destroyRequested_ && c.object_->activeInHierarchy_) {
+    if (c.enabled_ && !c.isDestroyRequested() && c.object_->activeInHierarchy_) {
         enableComponent(c);
     }
 }
 
 void Runtime::enableComponent(Component& c) {
     c.onEnable();
-    if (!c.started_ && !c.startQueued_ && !c.destroyRequested_) {
+    if (c.stage_ == Component::Stage::Created && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.push_back(&c);
     }
@@ -287,9 +324,9 @@ void Runtime::runStarts() {
             continue;
         }
         c->startQueued_ = false;
-        if (!c->started_ && c->enabled_ && !c->destroyRequested_ &&
+        if (c->stage_ == Component::Stage::Created && c->enabled_ &&
             c->object_->activeInHierarchy_) {
-            c->started_ = true;
+            c->advanceTo(Component::Stage::Started);
             c->onStart();
         }
     }
@@ -307,7 +344,7 @@ void Runtime::destroy(SceneObject& object) {
 void Runtime::markDestroyed(SceneObject& o) {
     o.destroyRequested_ = true;
     for (const auto& c : o.components_) {
-        c->destroyRequested_ = true;
+        c->advanceTo(Component::Stage::DestroyRequested);
     }
     for (const auto& child : o.children_) {
         markDestroyed(*child);
@@ -315,10 +352,10 @@ void Runtime::markDestroyed(SceneObject& o) {
 }
 
 void Runtime::destroy(Component& component) {
-    if (component.destroyRequested_) {
+    if (component.isDestroyRequested()) {
         return;
     }
-    component.destroyRequested_ = true;
+    component.advanceTo(Component::Stage::DestroyRequested);
     destroyComponents_.emplace_back(component);
 }
 
@@ -351,7 +388,7 @@ void Runtime::destroyPending() {
             }
         }
         for (const Ref<Component>& r : componentRequests) {
-            if (Component* c = r.get(); c && !c->destroyHookRan_) {
+            if (Component* c = r.get(); c && c->stage_ < Component::Stage::DestroyHookRan) {
                 runDestroyHook(*c);
                 loose.push_back(c);
             }
@@ -361,13 +398,14 @@ void Runtime::destroyPending() {
         return;
     }
     for (Component* c : loose) {
-        c->freeing_ = true;
+        c->advanceTo(Component::Stage::Freeing);
     }
     for (SceneObject* o : objects) {
         markFreeing(*o);
     }
-    std::erase_if(components_, [](const Component* c) { return c->freeing_; });
-    std::erase_if(startQueue_, [](const Component* c) { return c->freeing_; });
+    const auto freeing = [](const Component* c) { return c->stage_ == Component::Stage::Freeing; };
+    std::erase_if(components_, freeing);
+    std::erase_if(startQueue_, freeing);
     pruneStepLists();
     for (Component* c : loose) {
         if (!c->object_->destroyRequested_) {
@@ -391,7 +429,7 @@ void Runtime::destroyPending() {
 void Runtime::runDestroyHooks(SceneObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
-        if (!c.destroyHookRan_) {
+        if (c.stage_ < Component::Stage::DestroyHookRan) {
             runDestroyHook(c);
         }
     }
@@ -401,10 +439,9 @@ void Runtime::runDestroyHooks(SceneObject& o) {
 }
 
 void Runtime::runDestroyHook(Component& c) {
-    c.destroyHookRan_ = true;
-    c.destroyRequested_ = true;
+    c.advanceTo(Component::Stage::DestroyHookRan);
     routines_.stopAll(c);
-    if (c.created_) {
+    if (c.wasCreated()) {
         c.onDestroy();
     }
 }
@@ -412,7 +449,7 @@ void Runtime::runDestroyHook(Component& c) {
 void Runtime::markFreeing(SceneObject& o) {
     o.freeing_ = true;
     for (const auto& c : o.components_) {
-        c->freeing_ = true; // Its routines ended with its destruction hook.
+        c->advanceTo(Component::Stage::Freeing); // Its routines ended with its destruction hook.
     }
     for (const auto& child : o.children_) {
         markFreeing(*child);
@@ -601,7 +638,7 @@ void Runtime::requestDelayedCall(Component& component, std::string operation, do
 }
 
 RoutineId Runtime::startRoutine(Component& component, std::string name, Routine routine) {
-    if (component.destroyRequested_) {
+    if (component.isDestroyRequested()) {
         return 0;
     }
     return routines_.adopt(component, std::move(name), std::move(routine), time_.gameTime_,

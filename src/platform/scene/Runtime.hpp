@@ -2,12 +2,15 @@
 // The runtime: owns the loaded scenes with their objects and components, the engine's
 // services, and runs the frame loop in the fixed order written down in
 // docs/ARCHITECTURE.md. Tests build as many runtimes as they like; nothing here is global.
+// Its public face is what game components may use; what services, the scene loader and
+// tools call on the engine's behalf is in RuntimeInternals.hpp.
 
 #include "platform/log/Log.hpp"
 #include "platform/math/Quaternion.hpp"
 #include "platform/random/Random.hpp"
 #include "platform/registry/Value.hpp"
 #include "platform/scene/DelayedCalls.hpp"
+#include "platform/scene/HookTimes.hpp"
 #include "platform/scene/RoutineScheduler.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneObject.hpp"
@@ -81,8 +84,6 @@ public:
         }
         return *s;
     }
-    void addTransformObserver(TransformObserver& observer) { observers_.push_back(&observer); }
-    void removeTransformObserver(TransformObserver& observer);
 
     // Objects.
     /// A new, empty, active object in the active scene (or under `parent`).
@@ -136,32 +137,12 @@ public:
             }
         }
     }
-    /// Every live component in the order the runtime dispatches to them.
-    const std::vector<Component*>& liveComponents() const { return components_; }
-
-    // Calls made on behalf of services, with the same rules as the frame's own hooks.
-    void deliverTriggerEnter(Component& component, Collider& other);
-    void deliverTriggerExit(Component& component, Collider& other);
-    void deliverInverseKinematics(Component& component, int layer);
-    /// Calls a registered operation by name; returns false when the component has none.
-    bool callOperation(Component& component, std::string_view operation,
-                       std::span<const Value> args = {});
-    Value callOperationWithResult(Component& component, std::string_view operation,
-                                  std::span<const Value> args);
-
-    // Used by components and the scene builder.
-    void requestDelayedCall(Component& component, std::string operation, double seconds);
-    RoutineId startRoutine(Component& component, std::string name, Routine routine);
-    RoutineScheduler& routines() { return routines_; }
-    DelayedCalls& delayedCalls() { return delayedCalls_; }
-    void notifyTransformChanged(SceneObject& object);
-
-    /// Replaces the active scene; objects marked to survive stay.
-    void switchScene(std::unique_ptr<Scene> scene, const std::vector<ObjectSpec>& specs);
 
 private:
     friend class SceneObject;
     friend class Component;
+    friend class Transform;
+    friend class RuntimeInternals;
 
     enum StepList { kFixedList, kFrameList, kLateList, kGuiList, kStepListCount };
 
@@ -181,6 +162,23 @@ private:
     }
     [[noreturn]] static void missingService(const char* name);
 
+    // On behalf of services and tools (through RuntimeInternals) and of the scene model.
+    void addTransformObserver(TransformObserver& observer) { observers_.push_back(&observer); }
+    void removeTransformObserver(TransformObserver& observer);
+    void notifyTransformChanged(SceneObject& object);
+    void deliverTriggerEnter(Component& component, Collider& other);
+    void deliverTriggerExit(Component& component, Collider& other);
+    void deliverInverseKinematics(Component& component, int layer);
+    bool callOperation(Component& component, std::string_view operation,
+                       std::span<const Value> args);
+    Value callOperationWithResult(Component& component, std::string_view operation,
+                                  std::span<const Value> args);
+    void switchScene(std::unique_ptr<Scene> scene, const std::vector<ObjectSpec>& specs);
+
+    // On behalf of components.
+    void requestDelayedCall(Component& component, std::string operation, double seconds);
+    RoutineId startRoutine(Component& component, std::string name, Routine routine);
+
     // Lifecycle.
     std::vector<SceneObject*> build(const std::vector<ObjectSpec>& specs, Scene& scene,
                                     SceneObject* parent, const std::string& file, bool runChecks);
@@ -198,6 +196,8 @@ private:
     void runStarts();
     bool canStep(const Component& component) const;
     template <class Hook> void step(StepList list, Hook hook);
+    /// Runs one step pass and adds the time spent in it to `spent` (nothing for an empty one).
+    template <class Hook> void timedStep(StepList list, Hook hook, double& spent);
     void pruneStepLists();
 
     // Frame phases.
@@ -232,11 +232,13 @@ private:
     // One dispatch list per stepping hook, in the same order; a component leaves a list once
     // it shows that its class does not use that hook.
     std::array<std::vector<Component*>, kStepListCount> stepLists_;
-    bool stepListsDirty_ = false;
+    bool stepListsDirty_ = false; // A component showed that it leaves a stepping hook unused.
     std::vector<Component*> startQueue_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     double physicsAccumulator_ = 0;
+    HookTimes hookTimes_;     // Of the frame running.
+    HookTimes lastHookTimes_; // Of the last whole frame.
     std::uint64_t nextCreationOrder_ = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/registry/TypeInfo.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/scene/RuntimeInternals.hpp"
 
 #include <string>
 #include <vector>
@@ -46,10 +47,10 @@ void runCallBindings(Runtime& runtime, std::span<const CallBinding> bindings,
         }
         try {
             if (b.argument) {
-                runtime.callOperation(*b.target, b.operation,
-                                      std::span<const Value>(b.argument.get(), 1));
+                RuntimeInternals(runtime).callOperation(
+                    *b.target, b.operation, std::span<const Value>(b.argument.get(), 1));
             } else {
-                runtime.callOperation(*b.target, b.operation);
+                RuntimeInternals(runtime).callOperation(*b.target, b.operation);
             }
         } catch (const RegistryError& e) {
             runtime.log().error("Call " + describeBinding(b) + " bound to " + std::string(source) +

@@ -1,4 +1,4 @@
-#include "platform/physics/PhysicsReferenceWorld.hpp"
+#include "PhysicsReferenceWorld.hpp"
 
 #include "platform/physics/PhysicsWorld.hpp"
 

@@ -1,7 +1,8 @@
 #pragma once
 // A bare Bullet world built directly, with none of our components, records or events: the
 // yardstick the physics benchmark steps beside PhysicsWorld to show what our layer costs on
-// top of Bullet. It uses the same solver settings as PhysicsWorld. Bullet stays in the .cpp.
+// top of Bullet. It uses the same solver settings as PhysicsWorld. Bullet stays in the .cpp,
+// a benchmark's own file; the build links Bullet to the benchmarks for it.
 
 #include "platform/math/Vector3.hpp"
 
