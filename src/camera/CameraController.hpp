@@ -3,9 +3,9 @@
 // eases towards it, swings the offset around it with Q and E, freezes with F, and always
 // looks at it. The offset turn is per frame; the ease fraction follows the frame time.
 
+#include "platform/core/Ref.hpp"
 #include "platform/math/Vector3.hpp"
 #include "platform/scene/Component.hpp"
-#include "platform/core/Ref.hpp"
 
 namespace canopy {
 

@@ -2,8 +2,8 @@
 // A suspension strut that keeps 0.32 units above its wheel: every frame it takes the
 // wheel's local height and keeps its own local x and z.
 
-#include "platform/scene/Component.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/scene/Component.hpp"
 
 namespace canopy {
 

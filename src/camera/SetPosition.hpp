@@ -3,8 +3,8 @@
 // time the marker is activated after that. Only the position changes, never the rotation.
 // Depends on PlayerInstanceManager.
 
-#include "platform/scene/Component.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/scene/Component.hpp"
 
 namespace canopy {
 

@@ -4,8 +4,8 @@
 // for the button operations (the mode cycle, the steering/buttons toggle, the power
 // toggle). The choice arrives in the class-wide SELECTED_TRUCK, kept across scene loads.
 
-#include "platform/scene/Component.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/scene/Component.hpp"
 
 namespace canopy {
 

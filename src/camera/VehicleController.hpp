@@ -4,8 +4,8 @@
 // show. The drive scene's power buttons choose four or six wheels' worth of engine force.
 // Reaches the wheels through the platform's RaycastVehicle on the same object.
 
-#include "platform/scene/Component.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/scene/Component.hpp"
 
 namespace canopy {
 

@@ -4,8 +4,8 @@
 // each card's buy or play button. A purchase writes the cash and the owned key in the same
 // frame, so the frame's store commit keeps both or neither.
 
-#include "platform/scene/Component.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/scene/Component.hpp"
 
 namespace canopy {
 

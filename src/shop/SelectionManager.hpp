@@ -4,8 +4,8 @@
 // TruckSwitchManager::SELECTED_TRUCK, asks for the selection advertisement and moves on to
 // the level selection. Creating it restores normal speed after a paused level.
 
-#include "platform/scene/Component.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/scene/Component.hpp"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // long as the component (no stored key tells a vehicle apart), but a purchase writes the
 // owned key of the item with the same number, as the garage cards announce.
 
-#include "platform/scene/Component.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/scene/Component.hpp"
 
 namespace canopy {
 
