@@ -166,6 +166,8 @@ struct PhysicsWorld::Impl {
         Vector3 builtCenter;        // That chassis's centre of mass at the time.
         /// Wheel centres at rest, in the vehicle object's axes, taken at the first build.
         std::vector<Vector3> rest;
+        /// Wheel rotations relative to the vehicle object at the first build.
+        std::vector<Quaternion> restTurn;
         std::unique_ptr<WheelRaycaster> raycaster;
         std::unique_ptr<btRaycastVehicle> vehicle;
     };
@@ -978,6 +980,8 @@ struct PhysicsWorld::Impl {
             for (const Ref<SceneObject>& wheel : c.wheels) {
                 v.rest.push_back(wheel ? toLocal * (wheel->transform().position() - t.position())
                                        : Vector3::zero());
+                v.restTurn.push_back(wheel ? toLocal * wheel->transform().rotation()
+                                           : Quaternion::identity());
             }
         }
         btRaycastVehicle::btVehicleTuning tuning;
@@ -1047,6 +1051,9 @@ struct PhysicsWorld::Impl {
             // along the wheel's ray from its mount. Bullet's own wheel pose would also work
             // out the spin and steering, which nothing here reads.
             const btTransform& chassis = v->body->body->getCenterOfMassTransform();
+            const Quaternion chassisTurn = fromBt(chassis.getRotation());
+            const Quaternion steered =
+                chassisTurn * Quaternion::angleAxis(c.steering_, Vector3::up());
             int onGround = 0;
             for (int i = 0; i < v->vehicle->getNumWheels(); ++i) {
                 const btWheelInfo& info = v->vehicle->getWheelInfo(i);
@@ -1055,7 +1062,11 @@ struct PhysicsWorld::Impl {
                     const btVector3 centre = chassis * info.m_chassisConnectionPointCS +
                                              chassis.getBasis() * info.m_wheelDirectionCS *
                                                  info.m_raycastInfo.m_suspensionLength;
-                    wheel->transform().setPosition(fromBt(centre));
+                    // Steered about the vehicle's up. A wheel is round, so its roll is
+                    // not shown, which saves a sine and a cosine per wheel and step.
+                    const Quaternion& mount = i < c.steeredWheels ? steered : chassisTurn;
+                    const Quaternion turn = mount * v->restTurn[static_cast<std::size_t>(i)];
+                    wheel->transform().setPositionAndRotation(fromBt(centre), turn);
                 }
             }
             c.wheelsOnGround_ = onGround;

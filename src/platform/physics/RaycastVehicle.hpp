@@ -2,8 +2,8 @@
 // A wheeled vehicle on the body of its object: each wheel object is a spring-mounted ray
 // cast down from where the scene placed it, carrying the chassis, driving, braking and
 // (the first `steeredWheels`) steering. The wheel objects are moved to the simulated wheel
-// centres after every physics step. Needs a Rigidbody on the same object; the physics world
-// keeps the Bullet side.
+// centres, and turned with the steering, after every physics step. Needs a Rigidbody on the same
+// object; the physics world keeps the Bullet side.
 
 #include "platform/core/Ref.hpp"
 #include "platform/math/Vector3.hpp"
