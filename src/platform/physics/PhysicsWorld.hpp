@@ -1,8 +1,9 @@
 #pragma once
 // The physics service: a Bullet world holding every enabled collider and body of a runtime.
-// Each physics step applies the forces added since the last one, simulates 0.02 s, writes
-// the bodies' poses back to their transforms and then delivers trigger enter and leave
-// events. Ray casts query the same world. Bullet stays in the implementation file.
+// Each physics step applies the forces added since the last one and the vehicles' controls,
+// simulates 0.02 s, writes the bodies' poses back to their transforms (and the vehicles'
+// wheels to theirs) and then delivers trigger enter and leave events. Ray casts query the
+// same world. Bullet stays in the implementation file.
 
 #include "platform/math/Ray.hpp"
 #include "platform/math/Vector3.hpp"
