@@ -9,6 +9,8 @@
 #include "app/desktop/InterfaceRenderer.hpp"
 #include "app/desktop/OnScreenControls.hpp"
 #include "app/desktop/PngFile.hpp"
+#include "camera/TruckSwitchManager.hpp"
+#include "platform/input/TouchControls.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasLayout.hpp"
@@ -284,6 +286,58 @@ TEST(OnScreenControlsLayout, ControlsHideWhileAPanelIsUp) {
     session.runtime().findComponent<GameManager>()->resumeGame();
     frame();
     EXPECT_TRUE(session.controls().shown());
+}
+
+TEST(OnScreenControlsLayout, PedalsShowOnlyWhileAVehicleIsDrivenAndFeedTheThrottle) {
+    RuntimeOptions runtime;
+    runtime.assetDir = CANOPY_GAME_ASSET_DIR;
+    runtime.headless = false;
+    runtime.echoLog = false;
+    DesktopOptions options;
+    options.hidden = true;
+    options.scenario = true;
+    options.fixedFrameTime = 1.0 / 60.0;
+    DesktopSession session(runtime, options);
+    const auto frame = [&] {
+        session.beginFrame();
+        session.runtime().frame(session.frameTime());
+        session.present();
+    };
+    OnScreenControls& controls = session.controls();
+    const OnScreenControl* gas = controls.find("Gas");
+    const OnScreenControl* brake = controls.find("Brake");
+    ASSERT_TRUE(gas && brake);
+    TruckSwitchManager::SELECTED_TRUCK = 0;
+    ASSERT_TRUE(session.startScene("drive"));
+    frame();
+    frame();
+    ASSERT_TRUE(controls.shown());
+    EXPECT_TRUE(controls.active(*gas) && controls.active(*brake)) << "in the test drive";
+    const TouchControls& touch = session.runtime().service<TouchControls>();
+    ASSERT_TRUE(controls.press(3, {gas->rect.x + 2, gas->rect.y + 2}));
+    frame();
+    EXPECT_NEAR(touch.axisRaw("Vertical"), 1.0f, 1e-4);
+    controls.release(3);
+    ASSERT_TRUE(controls.press(4, {brake->rect.x + 2, brake->rect.y + 2}));
+    frame();
+    EXPECT_NEAR(touch.axisRaw("Vertical"), -1.0f, 1e-4);
+    controls.release(4);
+    frame();
+    EXPECT_EQ(touch.axisRaw("Vertical"), 0.0f);
+
+    // On foot there is nothing to drive: no pedals, and a press there takes nothing.
+    ASSERT_TRUE(session.startScene("gameplay"));
+    frame();
+    session.runtime()
+        .find("GameManager")
+        ->findPath("Objective/Start")
+        ->getComponent<Button>()
+        ->click();
+    frame();
+    frame();
+    ASSERT_TRUE(controls.shown());
+    EXPECT_FALSE(controls.active(*gas) || controls.active(*brake));
+    EXPECT_FALSE(controls.press(5, {gas->rect.x + 2, gas->rect.y + 2}));
 }
 
 TEST(DesktopWindow, TheInterfaceFollowsTheWindowsSize) {

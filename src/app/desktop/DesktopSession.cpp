@@ -10,6 +10,7 @@
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/input/TouchControls.hpp"
+#include "platform/physics/RaycastVehicle.hpp"
 #include "platform/render/ScreenCapture.hpp"
 #include "platform/scene/RuntimeInternals.hpp"
 #include "platform/scene/SceneLoader.hpp"
@@ -110,9 +111,15 @@ struct DesktopSession::Impl {
 
 void DesktopSession::Impl::updateControls() {
     // The character's controls belong where there is a character: menus go without them.
-    const bool show = controlsWanted && runtime->findWithTag("Player") != nullptr && !panelShown();
+    const SceneObject* player = runtime->findWithTag("Player");
+    const bool show = controlsWanted && player != nullptr && !panelShown();
     if (show != controls.shown()) {
         controls.setShown(show);
+    }
+    // A player that is a vehicle is driven with the pedals.
+    const bool driving = player != nullptr && player->getComponent<RaycastVehicle>() != nullptr;
+    if (driving != controls.driving()) {
+        controls.setDriving(driving);
     }
 }
 

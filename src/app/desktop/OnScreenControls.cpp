@@ -47,6 +47,11 @@ OnScreenControls::OnScreenControls() {
     }
     controls_.push_back(make(Kind::Key, "Q", "Q"));
     controls_.push_back(make(Kind::Key, "E", "E"));
+    for (auto [label, value] : {std::pair{"Brake", -1.0f}, {"Gas", 1.0f}}) {
+        OnScreenControl pedal = make(Kind::Axis, label, "Vertical", value);
+        pedal.pedal = true;
+        controls_.push_back(pedal);
+    }
     controls_.push_back(make(Kind::Fold, "Debug", ""));
     controls_.push_back(make(Kind::Button, "Hit", "LightHit", 1, true));
     controls_.push_back(make(Kind::Button, "Death", "Death", 1, true));
@@ -82,7 +87,7 @@ void OnScreenControls::layout(int width, int height, float minimumSize) {
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     const auto side = [&](float reference) { return std::max(reference * s, minimumSize); };
     const float margin = 24 * s, gap = 8 * s;
-    const float stick = side(170), key = side(60), action = side(62);
+    const float stick = side(170), key = side(60), action = side(62), pedal = side(72);
     const float stripW = side(42), stripH = side(30), fold = side(72);
     int button = 0, strip = 0;
     constexpr int kActionButtons = 8;
@@ -109,6 +114,11 @@ void OnScreenControls::layout(int width, int height, float minimumSize) {
                 c.rect = {start + static_cast<float>(column) * (stripW + gap),
                           h - margin * 0.5f - stripH - static_cast<float>(row) * (stripH + gap),
                           stripW, stripH};
+            } else if (c.pedal) {
+                // Above the camera keys on the right, the throttle outermost.
+                const float right = w - margin - (c.value < 0 ? pedal + gap : 0.0f);
+                c.rect = {right - pedal, h - stripH - 3 * margin - stick - key - gap - pedal, pedal,
+                          pedal};
             } else if (c.kind == Kind::Key) {
                 const float right = w - margin - (c.name == "Q" ? key + gap : 0.0f);
                 c.rect = {right - key, h - stripH - 3 * margin - stick - key, key, key};
@@ -139,12 +149,24 @@ const OnScreenControl* OnScreenControls::find(const std::string& label) const {
 
 void OnScreenControls::setShown(bool shown) {
     shown_ = shown;
-    if (!shown) {
-        for (auto& [pointer, index] : grabs_) {
-            controls_[index].held = false;
-            controls_[index].stick = {};
+    releaseInactive();
+}
+
+void OnScreenControls::setDriving(bool driving) {
+    driving_ = driving;
+    releaseInactive();
+}
+
+void OnScreenControls::releaseInactive() {
+    for (auto it = grabs_.begin(); it != grabs_.end();) {
+        OnScreenControl& c = controls_[it->second];
+        if (active(c)) {
+            ++it;
+            continue;
         }
-        grabs_.clear();
+        c.held = false;
+        c.stick = {};
+        it = grabs_.erase(it);
     }
 }
 

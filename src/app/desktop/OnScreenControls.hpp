@@ -2,7 +2,8 @@
 // The on-screen controls of the touch layer, laid out over the window in pixels (anchored to
 // the screen's corners and scaled with the interface's canvas): a movement
 // stick, a dash stick that rolls the character, the action buttons, the Q and E camera
-// swings and a collapsible strip of debug controls (hits, death, target block, weapon
+// swings, the pedals of a driven vehicle (throttle and brake on "Vertical", shown only while
+// driving) and a collapsible strip of debug controls (hits, death, target block, weapon
 // cycling, the emulated keys T, P, I, L, Shift, the arrows, B and N). Fingers and the mouse
 // grab them; what they hold is reported as named axes, buttons and keys. Plain data: the
 // interface drawer shows them.
@@ -25,6 +26,7 @@ struct OnScreenControl {
     std::string axisY;  // A stick's vertical axis.
     float value = 1;    // An axis control's value; a stick's sign for screen-up.
     bool debug = false; // In the collapsible strip.
+    bool pedal = false; // Shown only while a vehicle is driven.
     Rect rect;          // Screen pixels; a stick's bounding square.
     // State.
     bool held = false;
@@ -49,9 +51,12 @@ public:
     bool shown() const { return shown_; }
     void setShown(bool shown);
     bool debugOpen() const { return debugOpen_; }
+    bool driving() const { return driving_; }
+    /// The pedals show while a vehicle is driven; letting go of driving lifts them.
+    void setDriving(bool driving);
     /// Whether a control is drawn and can be grabbed now.
     bool active(const OnScreenControl& control) const {
-        return shown_ && (!control.debug || debugOpen_);
+        return shown_ && (!control.debug || debugOpen_) && (!control.pedal || driving_);
     }
     const std::vector<OnScreenControl>& controls() const { return controls_; }
     /// The control labelled so, or null.
@@ -59,11 +64,14 @@ public:
 
 private:
     void grab(OnScreenControl& control, Vector2 point);
+    /// Lets go of every held control that is no longer active.
+    void releaseInactive();
 
     std::vector<OnScreenControl> controls_;
     std::map<std::int64_t, std::size_t> grabs_; // Pointer -> control index.
     bool shown_ = true;
     bool debugOpen_ = false;
+    bool driving_ = false;
 };
 
 } // namespace canopy
