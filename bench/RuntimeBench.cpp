@@ -71,7 +71,7 @@ void virtualCallLoop(benchmark::State& state) {
 BENCHMARK(virtualCallLoop)->Unit(benchmark::kMicrosecond);
 
 /// The call's own cost: as many indirect calls, over the first 100 components only, which
-/// stay in the first-level cache; no per-component virtual dispatch can go below it.
+/// stay in the first-level cache: what one indirect call per component costs, memory aside.
 void virtualCallCached(benchmark::State& state) {
     constexpr int kCached = 100;
     const std::vector<BenchSpinner*> first(spinnerWorld().spinners.begin(),

@@ -147,7 +147,7 @@ template <class Hook> void Runtime::step(StepList list, Hook hook) {
             __builtin_prefetch(&next->stage_);
         }
         Component* c = components[i];
-        if (canStep(*c)) {
+        if (canStep(*c)) [[likely]] {
             hook(*c);
         }
     }
@@ -226,7 +226,8 @@ void Runtime::endOfFrame() {
 }
 
 bool Runtime::canStep(const Component& c) const {
-    return c.stage_ == Component::Stage::Started && c.enabled_ && c.objectActive_;
+    // One test of the three, not three branches: the step passes stay straight-line code.
+    return (c.stage_ == Component::Stage::Started) & c.enabled_ & c.objectActive_;
 }
 
 // ---------------------------------------------------------------------------------------
