@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace canopy {
 
@@ -104,7 +105,6 @@ void Runtime::frame(double unscaledDelta) {
 }
 
 void Runtime::beginFrame(double unscaledDelta) {
-    hookTimes_ = HookTimes();
     for (const auto& s : services_) {
         s->beginFrame();
     }
@@ -213,7 +213,7 @@ void Runtime::endOfFrame() {
         timed(hookTimes_.endOfFrameRoutines,
               [this] { routines_.resumeEndOfFrame(time_.gameTime_, time_.frame_); });
     }
-    lastHookTimes_ = hookTimes_;
+    lastHookTimes_ = std::exchange(hookTimes_, HookTimes());
     destroyPending();
     if (stepListsDirty_) {
         pruneStepLists();
