@@ -142,6 +142,7 @@ private:
     friend class SceneObject;
     friend class Component;
     friend class Transform;
+    friend class SceneLoader; // Switches scenes at the end of a frame.
     friend class RuntimeInternals;
 
     enum StepList { kFixedList, kFrameList, kLateList, kGuiList, kStepListCount };
@@ -162,7 +163,8 @@ private:
     }
     [[noreturn]] static void missingService(const char* name);
 
-    // On behalf of services and tools (through RuntimeInternals) and of the scene model.
+    // On behalf of services and tools (through RuntimeInternals) and of the scene model and
+    // its loader.
     void addTransformObserver(TransformObserver& observer) { observers_.push_back(&observer); }
     void removeTransformObserver(TransformObserver& observer);
     void notifyTransformChanged(SceneObject& object);
