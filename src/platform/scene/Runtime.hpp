@@ -142,7 +142,6 @@ private:
     friend class SceneObject;
     friend class Component;
     friend class Transform;
-    friend class SceneLoader; // Switches scenes at the end of a frame.
     friend class RuntimeInternals;
 
     enum StepList { kFixedList, kFrameList, kLateList, kGuiList, kStepListCount };
@@ -163,8 +162,7 @@ private:
     }
     [[noreturn]] static void missingService(const char* name);
 
-    // On behalf of services and tools (through RuntimeInternals) and of the scene model and
-    // its loader.
+    // On behalf of services and tools (through RuntimeInternals) and of the scene model.
     void addTransformObserver(TransformObserver& observer) { observers_.push_back(&observer); }
     void removeTransformObserver(TransformObserver& observer);
     void notifyTransformChanged(SceneObject& object);

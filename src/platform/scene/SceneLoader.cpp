@@ -4,6 +4,7 @@
 #include "platform/data/LoadError.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/scene/RuntimeInternals.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -150,7 +151,8 @@ void SceneLoader::endOfFrame() {
 void SceneLoader::switchTo(int buildIndex, SceneDocument document) {
     const BuildEntry& entry = build_[static_cast<std::size_t>(buildIndex)];
     // A scene that fails while it is built leaves the current one, and its name, in place.
-    runtime_.switchScene(std::make_unique<Scene>(entry.name, buildIndex), document.roots);
+    RuntimeInternals(runtime_).switchScene(std::make_unique<Scene>(entry.name, buildIndex),
+                                           document.roots);
     activeIndex_ = buildIndex;
     activeName_ = entry.name;
     ++switches_;
