@@ -70,6 +70,24 @@ void virtualCallLoop(benchmark::State& state) {
 }
 BENCHMARK(virtualCallLoop)->Unit(benchmark::kMicrosecond);
 
+/// The call's own cost: as many indirect calls, over the first 100 components only, which
+/// stay in the first-level cache: what one indirect call per component costs, memory aside.
+void virtualCallCached(benchmark::State& state) {
+    constexpr int kCached = 100;
+    const std::vector<BenchSpinner*> first(spinnerWorld().spinners.begin(),
+                                           spinnerWorld().spinners.begin() + kCached);
+    for (auto _ : state) {
+        for (int round = 0; round < kComponents / kCached; ++round) {
+            for (BenchSpinner* s : first) {
+                s->spin(0.016f);
+            }
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(virtualCallCached)->Unit(benchmark::kMicrosecond);
+
 /// The floor: the step's work written in the loop, with no call at all.
 void tightLoop(benchmark::State& state) {
     const std::vector<BenchSpinner*>& spinners = spinnerWorld().spinners;

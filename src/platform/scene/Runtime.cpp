@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace canopy {
 
@@ -104,7 +105,6 @@ void Runtime::frame(double unscaledDelta) {
 }
 
 void Runtime::beginFrame(double unscaledDelta) {
-    hookTimes_ = HookTimes();
     for (const auto& s : services_) {
         s->beginFrame();
     }
@@ -147,7 +147,7 @@ template <class Hook> void Runtime::step(StepList list, Hook hook) {
             __builtin_prefetch(&next->stage_);
         }
         Component* c = components[i];
-        if (canStep(*c)) {
+        if (canStep(*c)) [[likely]] {
             hook(*c);
         }
     }
@@ -213,7 +213,7 @@ void Runtime::endOfFrame() {
         timed(hookTimes_.endOfFrameRoutines,
               [this] { routines_.resumeEndOfFrame(time_.gameTime_, time_.frame_); });
     }
-    lastHookTimes_ = hookTimes_;
+    lastHookTimes_ = std::exchange(hookTimes_, HookTimes());
     destroyPending();
     if (stepListsDirty_) {
         pruneStepLists();
@@ -226,7 +226,8 @@ void Runtime::endOfFrame() {
 }
 
 bool Runtime::canStep(const Component& c) const {
-    return c.stage_ == Component::Stage::Started && c.enabled_ && c.objectActive_;
+    // One test of the three, not three branches: the step passes stay straight-line code.
+    return (c.stage_ == Component::Stage::Started) & c.enabled_ & c.objectActive_;
 }
 
 // ---------------------------------------------------------------------------------------
