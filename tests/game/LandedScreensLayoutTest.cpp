@@ -1,10 +1,13 @@
 // Every landed screen on five screen shapes: each shown widget outside a scroll view lies
-// inside the screen, and no two shown interactive widgets (buttons and toggles) share any
-// of their visible area (a button a panel covers wholly takes nothing and is left out).
+// inside the screen, no button and not the countdown lies under a shown banner, and no two
+// shown interactive widgets (buttons and toggles) share any of their visible area (a button a panel
+// covers wholly takes nothing and is left out).
 
 #include "app/GameRuntime.hpp"
+#include "app/desktop/InterfaceRenderer.hpp"
 #include "app/scenario/ScenarioRunner.hpp"
 #include "app/scenario/ScenarioScript.hpp"
+#include "platform/ads/AdNetworks.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/SceneObject.hpp"
 #include "platform/ui/Button.hpp"
@@ -63,6 +66,24 @@ std::string faultsOf(Runtime& runtime) {
             }
         }
     }
+    // The banners keep their strip: no button and not the countdown under one.
+    if (const auto* ads = runtime.findService<AdNetworks>()) {
+        for (const BannerState& banner : ads->drawnBanners()) {
+            const Rect strip =
+                InterfaceRenderer::bannerRect(static_cast<int>(banner.position), screen);
+            for (const Interface::Placed* p : interactive) {
+                if (overlaps(strip, p->place.visible)) {
+                    faults += pathOf(p->widget->object()) + " lies under a banner\n";
+                }
+            }
+            for (const Interface::Placed& p : ui.layout()) {
+                if (p.widget->visible() && p.widget->object().name() == "Time" &&
+                    overlaps(strip, p.place.visible)) {
+                    faults += "the countdown lies under a banner\n";
+                }
+            }
+        }
+    }
     for (std::size_t i = 0; i < interactive.size(); ++i) {
         for (std::size_t j = i + 1; j < interactive.size(); ++j) {
             if (overlaps(interactive[i]->place.visible, interactive[j]->place.visible)) {
@@ -87,7 +108,7 @@ const Step kSteps[] = {
     {"level selection at its end", "swipe Hub/LevelSelection/Row/Level2 -3000 0\nframes 2"},
     {"loading", "swipe Hub/LevelSelection/Row/Level9 3000 0\nframes 1\n"
                 "tap Hub/LevelSelection/Row/Level2\nframes 1"},
-    {"briefing", "until scene gameplay within 5\nframes 2"},
+    {"briefing", "until scene gameplay within 5\nnetwork primary-banner loaded\nframes 2"},
     {"in play", "tap GameManager/Objective/Start\nwait 1"},
     {"pause", "tap GameManager/PauseButton\nframes 2"},
     {"completion and time up",
