@@ -15,8 +15,10 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasLayout.hpp"
 #include "platform/ui/Interface.hpp"
+#include "platform/ui/ScrollView.hpp"
 #include "session/GameManager.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -372,6 +374,57 @@ TEST(DesktopWindow, TheInterfaceFollowsTheWindowsSize) {
     const OnScreenControl* dash = session.controls().find("Dash");
     ASSERT_NE(dash, nullptr);
     EXPECT_LE(dash->rect.x + dash->rect.width, 1024.0f) << "the controls follow too";
+}
+
+TEST(DesktopWindow, TheWheelScrollsTheLevelRowRolledOrPushedSideways) {
+    RuntimeOptions runtime;
+    runtime.assetDir = CANOPY_GAME_ASSET_DIR;
+    runtime.headless = false;
+    runtime.echoLog = false;
+    DesktopOptions options;
+    options.hidden = true;
+    options.scenario = true;
+    options.fixedFrameTime = 1.0 / 60.0;
+    DesktopSession session(runtime, options);
+    ASSERT_TRUE(session.startScene("AllScenes"));
+    const auto frame = [&] {
+        session.beginFrame();
+        session.runtime().frame(session.frameTime());
+        session.present();
+    };
+    frame();
+    SceneObject* hub = session.runtime().find("Hub");
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->findPath("MainMenu/Play")->getComponent<Button>()->click());
+    frame();
+    auto* row = hub->findPath("LevelSelection/Row")->getComponent<ScrollView>();
+    ASSERT_TRUE(row && row->visible());
+    row->setHorizontalNormalizedPosition(0.5f);
+    const Vector2 over = centreOf(session.runtime().service<Interface>().placement(*row).rect);
+    const auto wheel = [&](float x, float y, bool flipped) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseX = x;
+        e.wheel.preciseY = y;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        e.wheel.mouseX = static_cast<int>(over.x);
+        e.wheel.mouseY = static_cast<int>(over.y);
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        frame();
+    };
+    const struct {
+        float x, y;
+        bool flipped;
+        int toward; // -1: toward the start, 1: toward the end.
+    } cases[] = {{0, 1, false, -1},  {0, -1, false, 1}, {1, 0, false, 1},
+                 {-1, 0, false, -1}, {0, 1, true, 1},   {1, 0, true, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << (c.flipped ? ", flipped" : ""));
+        row->setHorizontalNormalizedPosition(0.5f);
+        wheel(c.x, c.y, c.flipped);
+        const float moved = row->horizontalNormalizedPosition() - 0.5f;
+        EXPECT_GT(moved * static_cast<float>(c.toward), 0.01f);
+    }
 }
 
 } // namespace

@@ -197,6 +197,29 @@ TEST(InterfaceLayout, ADragScrollsWithoutClickingAndASwipeGlides) {
         << "the wheel away from the view leaves it";
 }
 
+TEST(InterfaceLayout, ATapOnAGlidingViewStopsItAndClicksNothing) {
+    Screen s;
+    s.ui().pointerDown(0, {700, 650});
+    s.rt->frame(kFrame);
+    for (int i = 1; i <= 10; ++i) {
+        s.ui().pointerMove(0, {700 - 30.0f * static_cast<float>(i), 650});
+        s.rt->frame(kFrame);
+    }
+    s.ui().pointerUp(0, {400, 650});
+    s.rt->frame(kFrame);
+    const float gliding = s.row->horizontalNormalizedPosition();
+    s.rt->frame(kFrame);
+    ASSERT_GT(s.row->horizontalNormalizedPosition(), gliding) << "the row glides";
+    // The finger that stops the row lands on a card: the row stops, the card stays unpressed.
+    const Vector2 onCard = centreOf(s.rectOf(*s.cards[4]));
+    EXPECT_EQ(s.tap(onCard), std::vector<int>{});
+    const float caught = s.row->horizontalNormalizedPosition();
+    s.rt->frame(kFrame);
+    EXPECT_EQ(s.row->horizontalNormalizedPosition(), caught) << "and stays where it was caught";
+    EXPECT_EQ(s.tap(centreOf(s.rectOf(*s.cards[4]))), std::vector<int>{4})
+        << "the next tap on the resting row clicks";
+}
+
 TEST(InterfaceLayout, APressAndReleaseOnDifferentButtonsClicksNeither) {
     Screen s;
     s.ui().pointerDown(0, {540 + 100, 400 + 30});

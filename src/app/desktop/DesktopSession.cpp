@@ -371,10 +371,12 @@ void DesktopSession::Impl::handle(const SDL_Event& e, bool& keepRunning) {
         break;
     }
     case SDL_MOUSEWHEEL: {
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
-        runtime->service<Interface>().wheel(toPixels(static_cast<float>(x), static_cast<float>(y)),
-                                            e.wheel.preciseY);
+        // Rolled away from the player or pushed left (a tilting wheel, a touchpad's sideways
+        // swipe) scrolls toward the start; a flipped wheel reports its motion mirrored.
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        runtime->service<Interface>().wheel(
+            toPixels(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
+            flip * (e.wheel.preciseY - e.wheel.preciseX));
         break;
     }
     case SDL_FINGERDOWN:

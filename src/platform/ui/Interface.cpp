@@ -287,17 +287,20 @@ void Interface::pointerDown(std::int64_t pointer, Vector2 point) {
                                   [&](const Press& p) { return p.pointer == pointer; }),
                    presses_.end());
     ScrollView* view = scrollViewAt(point);
+    bool caught = false;
     if (view) {
-        // Catching a gliding view stops it, as a finger on a moving list does.
-        glides_.erase(std::remove_if(glides_.begin(), glides_.end(),
-                                     [&](const Glide& g) { return g.view.get() == view; }),
-                      glides_.end());
+        // Catching a gliding view stops it, as a finger on a moving list does; that press
+        // holds the view and clicks nothing under it.
+        const auto gliding = [&](const Glide& g) { return g.view.get() == view; };
+        caught = std::any_of(glides_.begin(), glides_.end(), gliding);
+        glides_.erase(std::remove_if(glides_.begin(), glides_.end(), gliding), glides_.end());
     }
     presses_.push_back({.pointer = pointer,
                         .start = point,
                         .last = point,
                         .speedFrom = point,
                         .view = Ref<Component>(view),
+                        .dragging = caught,
                         .lastTime = clock_});
 }
 

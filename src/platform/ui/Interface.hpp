@@ -12,7 +12,8 @@
 // The pointer path (a finger or the mouse): a press and release over the same button clicks
 // it; a press that moves further than kDragDistance reference pixels over a scroll view
 // drags the view instead and clicks nothing; let go while moving, the view glides on and
-// slows down. The mouse wheel over a view scrolls it.
+// slows down, and a press on the gliding view stops it and clicks nothing. The mouse wheel
+// over a view scrolls it.
 
 #include "platform/core/Ref.hpp"
 #include "platform/math/Vector2.hpp"
