@@ -45,6 +45,14 @@ void runAmazonian::runTrue() {
 }
 
 void runAmazonian::running() {
+    if (!target) {
+        // The point to run to is gone (a zone reached and removed): stop where it is.
+        run = false;
+        runtime().log().error("runAmazonian on " + object().path() + ": no target");
+        animation->setBool("running", false);
+        agent->resetPath();
+        return;
+    }
     animation->setBool("running", true);
     agent->setDestination(target->transform().position());
     const float remaining = agent->remainingDistance();

@@ -2,6 +2,7 @@
 
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/ReferenceTraits.hpp"
+#include "platform/scene/Runtime.hpp"
 
 namespace canopy {
 
@@ -46,7 +47,13 @@ void DestinationManager::onUpdate() {
 
 void DestinationManager::activator() {
     if (destCounter >= 0 && destCounter < static_cast<int>(dest.size())) {
-        dest[static_cast<std::size_t>(destCounter)]->setActive(true);
+        if (const Ref<SceneObject>& next = dest[static_cast<std::size_t>(destCounter)]) {
+            next->setActive(true);
+        } else {
+            // Removed before its turn (a zone that was out from the start and was reached).
+            runtime().log().error("DestinationManager on " + object().path() + ": destination " +
+                                  std::to_string(destCounter) + " is gone");
+        }
     }
     destCounter += 1;
 }

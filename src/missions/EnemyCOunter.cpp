@@ -56,7 +56,13 @@ void EnemyCOunter::onUpdate() {
 
 void EnemyCOunter::AnimalActivator() {
     if (Enemycounter >= 0 && Enemycounter < static_cast<int>(InsEnemy.size())) {
-        InsEnemy[static_cast<std::size_t>(Enemycounter)]->setActive(true);
+        if (const Ref<SceneObject>& group = InsEnemy[static_cast<std::size_t>(Enemycounter)]) {
+            group->setActive(true);
+        } else {
+            // Removed before its turn (a group that was out from the start and fell).
+            runtime().log().error("EnemyCOunter on " + object().path() + ": group " +
+                                  std::to_string(Enemycounter) + " is gone");
+        }
     }
     Enemycounter += 1;
 }

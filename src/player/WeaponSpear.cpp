@@ -26,10 +26,21 @@ void WeaponSpear::onTriggerEnter(Collider& other) {
         hurtPlayer(struck);
         return;
     }
-    // Read from the last created enemy, not from this spear's holder; with no enemy left it
+    if (struck.compareTag("Player")) {
+        return;
+    }
+    // Read from the last created enemy, not from this spear's holder; with that enemy gone it
     // reads as not attacking.
     const Ref<EnemyAiController>& last = EnemyAiController::instance;
-    if (!struck.compareTag("Player") && last && last->isAttack) {
+    if (!last) {
+        if (!reportedNoInstance) {
+            reportedNoInstance = true;
+            runtime().log().error("WeaponSpear on " + object().path() +
+                                  ": no EnemyAiController.instance");
+        }
+        return;
+    }
+    if (last->isAttack) {
         enemyAiController->isAttack = false;
     }
 }

@@ -22,6 +22,8 @@ protected:
 
 private:
     void hurtPlayer(SceneObject& struck);
+
+    bool reportedNoInstance = false;
 };
 
 } // namespace canopy
