@@ -51,9 +51,9 @@ std::optional<IKGoal> goalNamed(const ScenarioToken& token) {
 }
 
 std::string checkGoal(const ScenarioToken& token) {
-    return goalNamed(token) ? ""
-                            : "expected LeftHand, RightHand, LeftFoot or RightFoot, got " +
-                                  token.text;
+    return goalNamed(token)
+               ? ""
+               : "expected LeftHand, RightHand, LeftFoot or RightFoot, got " + token.text;
 }
 
 Animator* animatorOf(ScenarioContext& ctx, const ScenarioToken& ref,
