@@ -50,6 +50,7 @@ void BM_DesktopGameplayFrame(benchmark::State& state) {
     }
     state.counters["median_ms"] = session->stats().medianFrameMs();
     state.counters["draw_ms"] = session->stats().medianDrawingMs();
+    state.counters["hooks_ms"] = session->stats().medianHooksMs();
 }
 BENCHMARK(BM_DesktopGameplayFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 

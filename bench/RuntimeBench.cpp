@@ -6,6 +6,7 @@
 #include "platform/data/SceneDocument.hpp"
 #include "platform/data/Template.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/scene/RuntimeInternals.hpp"
 #include "platform/scene/SceneLoader.hpp"
 
 #include <benchmark/benchmark.h>
@@ -51,6 +52,8 @@ void perFrameDispatch(benchmark::State& state) {
         rt.frame(0.0); // no physics step: the per-frame steps dominate
     }
     state.SetItemsProcessed(state.iterations() * kComponents);
+    // The runtime's own figure of the last frame's time inside hooks, for comparison.
+    state.counters["hooks_us"] = RuntimeInternals(rt).lastHookTimes().total() * 1e6;
 }
 BENCHMARK(perFrameDispatch)->Unit(benchmark::kMicrosecond);
 

@@ -26,8 +26,8 @@ void WeaponSpear::onTriggerEnter(Collider& other) {
         hurtPlayer(struck);
         return;
     }
-    // The last created enemy's flag, as the design reads it; with no enemy left it reads as
-    // not attacking.
+    // Read from the last created enemy, not from this spear's holder; with no enemy left it
+    // reads as not attacking.
     const Ref<EnemyAiController>& last = EnemyAiController::instance;
     if (!struck.compareTag("Player") && last && last->isAttack) {
         enemyAiController->isAttack = false;

@@ -149,12 +149,53 @@ TEST(SceneFile, BadFilesNameTheFileTheObjectAndTheField) {
         {R"({"objects": [{"name": "A", "components": [{"type": "SceneFileTestHolder", "fields": {"onPing": {"target": "A", "type": "HookRecorder", "operation": "Ping"}}}]}]})",
          "object \"A\" has no HookRecorder"},
         {R"({"objects": [ {"name": "A",} ]})", "is not valid JSON"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneFileTestHolder", "fields": {"speed": 1e300}}]}]})",
+         "A:SceneFileTestHolder.speed: number out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneFileTestHolder", "fields": {"mood": 4294967296}}]}]})",
+         "A:SceneFileTestHolder.mood: integer out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneFileTestHolder", "fields": {"spot": [0, -1e39, 0]}}]}]})",
+         "A:SceneFileTestHolder.spot: number out of range"},
     };
     for (const Case& c : cases) {
         const std::string error = loadErrorOf(c.json);
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.json << "\n  gave: " << error;
         EXPECT_NE(error.find("canopy-scene-"), std::string::npos) << "names the file: " << error;
     }
+}
+
+std::string nestedObjects(int depth) {
+    std::string json = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) {
+        json += std::string(i ? R"(, "children": [)" : "") + R"({"name": "n")";
+    }
+    for (int i = 0; i < depth; ++i) {
+        json += i + 1 < depth ? "}]" : "}";
+    }
+    return json + "]}";
+}
+
+TEST(SceneFile, NestingIsLimitedBeforeAnyReaderRecurses) {
+    // Deep enough to overflow the stack of a recursive reader or of a copy of the value.
+    const std::string deepObjects = nestedObjects(10'000);
+    const std::string deepValue =
+        R"({"objects": [{"name": "A", "components": [{"type": "SceneFileTestHolder", )"
+        R"("fields": {"trees": )" +
+        std::string(10'000, '[') + std::string(10'000, ']') + "}}]}]}";
+    struct Case {
+        std::string json;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {deepObjects, "objects are nested deeper than 256 levels"},
+        {nestedObjects(257), "objects are nested deeper than 256 levels"},
+        {deepValue, "a value is nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = loadErrorOf(c.json);
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_NE(error.find("canopy-scene-"), std::string::npos) << "names the file: " << error;
+    }
+    EXPECT_EQ(loadErrorOf(nestedObjects(256)), "") << "256 levels are allowed";
 }
 
 TEST(SceneFile, ABadSceneLoadsNothingAndKeepsTheCurrentScene) {

@@ -4,6 +4,7 @@
 
 #include "app/scenario/ScenarioRunner.hpp"
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 
 #include <gtest/gtest.h>
@@ -13,20 +14,14 @@
 namespace canopy {
 namespace {
 
-/// Stands for the loader's refusal of a run-time copy with a missing required reference: at
-/// its first activation it writes an error line and its object is destroyed.
-class Refuser : public Component {
+/// A component with a required reference, as a template may leave it for its placer to set.
+class Needy : public Component {
 public:
-    static void describe(TypeBuilder<Refuser>&) {}
-
-protected:
-    void onCreate() override {
-        runtime().log().error("Refused:WorldTestRefuser.target is required");
-        runtime().destroy(object());
-    }
+    static void describe(TypeBuilder<Needy>& t) { t.requiredFields<&Needy::target>(); }
+    Ref<SceneObject> target;
 };
 
-const TypeRegistration<Refuser> refuser("WorldTestRefuser");
+const TypeRegistration<Needy> needy("WorldTestNeedy");
 
 struct ScriptCase {
     const char* name;
@@ -88,17 +83,29 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"BrokenTemplate", "spawn templates/world/broken.json 0,0,0\n", 1,
                    "Renderer.size"},
         ScriptCase{"NotATemplate", "spawn config/numbers.json 0,0,0\n", 1, "config/numbers.json"},
-        ScriptCase{"RefusedCopy", "spawn templates/world/refused.json 0,0,0\n", 1,
-                   "Refused was refused: Refused:WorldTestRefuser.target is required"},
+        ScriptCase{
+            "RefusedCopy", "spawn templates/world/refused.json 0,0,0\n", 1,
+            "Refused was refused: templates/world/refused.json: Refused:WorldTestNeedy.target"},
         ScriptCase{"RefusedAtActivation",
+                   "spawn templates/world/refusedLater.json 0,0,0 as Set\n"
+                   "set Set:WorldTestNeedy.target Post\n"
+                   "activate Set\n"
+                   "expect active Set\n"
                    "spawn templates/world/refusedLater.json 0,0,0\n"
                    "activate Later\n",
-                   1, "world.scn:2: expectation failed\n  activate Later\n  Later was refused"}),
+                   1, "world.scn:6: expectation failed\n  activate Later\n  Later was refused"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     FailedLines, WorldScenarioTest,
     testing::Values(
+        ScriptCase{"LoadFileMissingRequiredReference",
+                   "load " CANOPY_TEST_DATA_DIR "/scenes/needy.json\n", 1,
+                   "needy.json: Hungry:WorldTestNeedy.target"},
+        ScriptCase{"LoadBrokenFile", "load " CANOPY_TEST_DATA_DIR "/scenes/broken.json\n", 1,
+                   "scenes/broken.json"},
+        ScriptCase{"LoadMissingFile", "load nowhere/none.json\n", 1,
+                   "no scene file nowhere/none.json"},
         ScriptCase{"PlaceUnresolved", "place Nowhere 1,2,3\n", 1, "did not resolve"},
         ScriptCase{"SetlistOfAPlainField",
                    "spawn templates/world/crate.json 0,0,0\n"

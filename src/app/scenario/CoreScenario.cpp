@@ -96,7 +96,12 @@ StepResult loadSceneFile(ScenarioContext& ctx, const std::string& path) {
     SceneLoader& scenes = ctx.runtime().scenes();
     const std::uint64_t before = scenes.switchCount();
     scenes.loadDocument(written.stem().string(), std::move(document));
-    return runFramesUntilSwitch(ctx, before);
+    try {
+        // Required references and the other checks of built objects run as it is built.
+        return runFramesUntilSwitch(ctx, before);
+    } catch (const LoadError& e) {
+        return StepResult::failed(e.what());
+    }
 }
 
 StepResult load(ScenarioContext& ctx, Args args) {

@@ -96,11 +96,25 @@ std::optional<Vector3> pointOf(ScenarioContext& ctx, const ScenarioToken& token,
     return o ? std::optional<Vector3>(o->transform().position()) : std::nullopt;
 }
 
-/// Why the loader refused the object just created or activated: a copy made at run time is
-/// checked when first activated, and one that fails writes its error and is destroyed.
-/// Empty when the object lives.
+/// A copy in `object`'s tree that the loader refused at its first activation (a missing
+/// required reference): it wrote its error and is being destroyed.
+const SceneObject* refusedIn(const SceneObject& object) {
+    if (object.refused()) {
+        return &object;
+    }
+    for (std::size_t i = 0; i < object.childCount(); ++i) {
+        if (const SceneObject* found = refusedIn(object.child(i))) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+/// Why the object just created or activated was refused, with the errors written since
+/// `linesBefore`; empty when it lives.
 std::string refusalOf(ScenarioContext& ctx, const SceneObject& object, std::size_t linesBefore) {
-    if (!object.isDestroyRequested()) {
+    const SceneObject* refused = refusedIn(object);
+    if (!refused) {
         return {};
     }
     std::string errors;
@@ -110,7 +124,7 @@ std::string refusalOf(ScenarioContext& ctx, const SceneObject& object, std::size
             errors += (errors.empty() ? "" : "; ") + lines[i].text;
         }
     }
-    return errors.empty() ? std::string() : object.path() + " was refused: " + errors;
+    return refused->path() + " was refused: " + errors;
 }
 
 Quaternion yawRotation(double degrees) {

@@ -80,8 +80,8 @@ private:
         Created,          // Its creation hook ran; its start is to come.
         Started,          // Its start hook ran: it takes part in the step passes.
         DestroyRequested, // From now on no hook but its destruction hook.
-        DestroyHookRan,
-        Freeing, // The runtime frees it at the end of this frame's destruction pass.
+        DestroyHookRan,   // Its destruction hook ran (if its creation hook had).
+        Freeing,          // Freed at the end of this frame's destruction pass.
     };
     enum StepBits : std::uint8_t { kFixedStep = 1, kFrameStep = 2, kLateStep = 4, kGuiStep = 8 };
 

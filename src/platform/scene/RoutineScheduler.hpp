@@ -33,6 +33,8 @@ public:
     void resumeEndOfFrame(double now, std::uint64_t frame);
 
     std::size_t size() const;
+    /// Nothing to resume; a stopped routine counts until a resumption pass sweeps it.
+    bool empty() const { return entries_.empty(); }
     bool isRunning(RoutineId id) const;
 
 private:

@@ -121,8 +121,7 @@ void Runtime::physicsSteps() {
         }
         physicsAccumulator_ -= Time::kFixedStep;
         time_.inFixedStep_ = true;
-        timedStep(
-            kFixedList, [](Component& c) { c.onFixedUpdate(); }, hookTimes_.fixedSteps);
+        timedStep(kFixedList, hookTimes_.fixedSteps, [](Component& c) { c.onFixedUpdate(); });
         for (const auto& s : services_) {
             s->physicsStep(Time::kFixedStep);
         }
@@ -137,7 +136,16 @@ template <class Hook> void Runtime::step(StepList list, Hook hook) {
     // nothing is read back after each call.
     const std::vector<Component*>& components = stepLists_[list];
     const std::size_t n = components.size();
+    // The components lie scattered over the heap and the processor runs only a few calls
+    // ahead, so fetch early the lines of the component kAhead places on: the one holding its
+    // table pointer and the one holding its stage, which may be the next.
+    constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Component* next = components[i + kAhead];
+            __builtin_prefetch(next);
+            __builtin_prefetch(&next->stage_);
+        }
         Component* c = components[i];
         if (canStep(*c)) {
             hook(*c);
@@ -145,7 +153,7 @@ template <class Hook> void Runtime::step(StepList list, Hook hook) {
     }
 }
 
-template <class Hook> void Runtime::timedStep(StepList list, Hook hook, double& spent) {
+template <class Hook> void Runtime::timedStep(StepList list, double& spent, Hook hook) {
     if (!stepLists_[list].empty()) {
         timed(spent, [&] { step(list, hook); });
     }
@@ -162,12 +170,11 @@ void Runtime::pruneStepLists() {
 }
 
 void Runtime::perFrameSteps() {
-    timedStep(
-        kFrameList, [](Component& c) { c.onUpdate(); }, hookTimes_.frameSteps);
+    timedStep(kFrameList, hookTimes_.frameSteps, [](Component& c) { c.onUpdate(); });
 }
 
 void Runtime::dueRoutinesAndCalls() {
-    if (routines_.size() == 0 && delayedCalls_.size() == 0) {
+    if (routines_.empty() && delayedCalls_.size() == 0) {
         return;
     }
     timed(hookTimes_.routinesAndCalls, [this] {
@@ -188,23 +195,21 @@ void Runtime::animation() {
 }
 
 void Runtime::afterFrameSteps() {
-    timedStep(
-        kLateList, [](Component& c) { c.onLateUpdate(); }, hookTimes_.afterFrameSteps);
+    timedStep(kLateList, hookTimes_.afterFrameSteps, [](Component& c) { c.onLateUpdate(); });
 }
 
 void Runtime::interfacePass() {
     for (const auto& s : services_) {
         s->beginInterfacePass();
     }
-    timedStep(
-        kGuiList, [](Component& c) { c.onGui(); }, hookTimes_.interfaceSteps);
+    timedStep(kGuiList, hookTimes_.interfaceSteps, [](Component& c) { c.onGui(); });
     for (const auto& s : services_) {
         s->endInterfacePass();
     }
 }
 
 void Runtime::endOfFrame() {
-    if (routines_.size() != 0) {
+    if (!routines_.empty()) {
         timed(hookTimes_.endOfFrameRoutines,
               [this] { routines_.resumeEndOfFrame(time_.gameTime_, time_.frame_); });
     }

@@ -197,7 +197,7 @@ private:
     bool canStep(const Component& component) const;
     template <class Hook> void step(StepList list, Hook hook);
     /// Runs one step pass and adds the time spent in it to `spent` (nothing for an empty one).
-    template <class Hook> void timedStep(StepList list, Hook hook, double& spent);
+    template <class Hook> void timedStep(StepList list, double& spent, Hook hook);
     void pruneStepLists();
 
     // Frame phases.

@@ -55,7 +55,15 @@ void SceneLoader::readBuildList(const std::string& file) {
             throw LoadError(file, "scene " + std::to_string(build_.size()),
                             "expected {\"name\": text, \"file\": path}");
         }
-        build_.push_back({entry["name"].get<std::string>(), entry["file"].get<std::string>()});
+        BuildEntry scene{entry["name"].get<std::string>(), entry["file"].get<std::string>()};
+        try {
+            assets_.resolve(scene.file);
+        } catch (const LoadError& e) {
+            throw LoadError(file,
+                            "scene " + std::to_string(build_.size()) + " \"" + scene.name + "\"",
+                            e.what());
+        }
+        build_.push_back(std::move(scene));
     }
 }
 
