@@ -10,6 +10,7 @@
 #include "platform/data/AssetLibrary.hpp"
 #include "platform/data/LoadError.hpp"
 #include "platform/data/Template.hpp"
+#include "platform/input/TouchControls.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/CapsuleCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -227,6 +228,25 @@ TEST_F(Character, StandingAttacksUnderASeededRandom) {
         ASSERT_TRUE(c.canAction) << i;
     }
     C::cuttingTree = false;
+}
+
+TEST_F(Character, AHitWhileBlockingOnlyEverPushesBackward) {
+    C& c = spawnCharacter();
+    c.object().getComponent<GUIControls>()->setEnabled(false); // Its toggle owns the block.
+    runtime->service<TouchControls>().scripted().setAxis("TargetBlock", -1);
+    frames(90);
+    ASSERT_TRUE(c.isBlocking);
+    const Vector3 start = c.transform().position();
+    for (int i = 0; i < 12; ++i) {
+        c.GetHit();
+        EXPECT_GE(c.animator->getInteger("Action"), 1);
+        EXPECT_LE(c.animator->getInteger("Action"), 2);
+        frames(40); // Past the hit lock, blocking again.
+        ASSERT_TRUE(c.isBlocking) << i;
+    }
+    const Vector3 moved = c.transform().position() - start;
+    EXPECT_NEAR(moved.x, 0, 1e-3);
+    EXPECT_LT(moved.z, -0.05f); // Backward: the character faces +z.
 }
 
 TEST_F(Character, CreationClearsAnArmedBlowOfAnEarlierRun) {
