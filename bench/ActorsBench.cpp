@@ -14,6 +14,7 @@
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/animation/AnimationSystem.hpp"
 #include "platform/audio/Audio.hpp"
+#include "platform/camera/Camera.hpp"
 #include "platform/data/AssetLibrary.hpp"
 #include "platform/data/Template.hpp"
 #include "platform/input/TouchControls.hpp"
@@ -27,7 +28,7 @@
 #include "platform/ui/ImmediateGui.hpp"
 #include "platform/ui/Interface.hpp"
 #include "platform/ui/Text.hpp"
-#include "player/StandInPlayer.hpp"
+#include "player/TamarindController.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +50,7 @@ constexpr int kEnemies = 200;
 constexpr int kTrees = 500;
 constexpr int kShooters = 50;
 constexpr float kWalkRadius = 10;
+constexpr float kPlayerHealth = 1e6f;
 constexpr float kWalkSpeed = 3;
 
 double seconds(Clock::duration d) {
@@ -147,20 +149,20 @@ struct Arena {
     }
 
     void buildPlayer() {
+        SceneObject& camera = rt->createObject("MainCamera");
+        camera.setTag("MainCamera");
+        camera.addComponent<Camera>();
         SceneObject& holder = rt->createObject("PlayerHolder");
         holder.setActive(false);
         auto& registry = holder.addComponent<PlayerInstanceManager>();
-        player = &rt->createObject("Player", &holder);
-        player->setTag("Player");
-        player->addComponent<Rigidbody>().setKinematic(true);
-        auto& capsule = player->addComponent<CapsuleCollider>();
-        capsule.setRadius(0.4f);
-        capsule.setHeight(1.8f);
-        capsule.setCenter({0, 0.9f, 0});
-        player->addComponent<StandInPlayer>();
-        player->transform().setPosition({kWalkRadius, 0, 0});
+        player = &rt->instantiate(*rt->assets().get<Template>("templates/player.json"),
+                                  {kWalkRadius, 0, 0}, Quaternion::identity(), &holder);
         registry.palyer = Ref<SceneObject>(player);
         holder.setActive(true);
+        // The character walks its circle untouched: no push, and health enough for the run.
+        auto* character = player->getComponent<TamarindController>();
+        character->knockbackMultiplier = 0;
+        character->currentHealth = kPlayerHealth;
     }
 
     void buildMission() {
@@ -223,7 +225,8 @@ void BM_ActorsArenaFrame(benchmark::State& state) {
         }
         // What the arena did, so a figure from an arena that stood still is noticed.
         state.counters["enemies_engaged"] = chasing;
-        state.counters["player_hits"] = arena.player->getComponent<StandInPlayer>()->hits;
+        state.counters["player_hits"] =
+            (kPlayerHealth - arena.player->getComponent<TamarindController>()->currentHealth) / 10;
         state.counters["frame_median_ms"] = median(frames) * 1e3;
         state.counters["frame_p99_ms"] = percentile99(frames) * 1e3;
         state.counters["hooks_median_ms"] = median(hooks) * 1e3;

@@ -8,6 +8,8 @@
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "player/OwnedWeapons.hpp"
+#include "player/WeaponManager.hpp"
 #include "session/GameManager.hpp"
 #include "session/PlayerPositionManager.hpp"
 #include "session/SavedKeys.hpp"
@@ -121,15 +123,33 @@ void PlayerController::pickUpKnife(SceneObject& zone) {
     const int level = PlayerPositionManager::currentLevel;
     if (level == 0) {
         show(pickupAxe, true);
-        // The knife is handed over here: WeaponManager::instance->KnifeUnlocked().
+        handOverKnife();
     }
     invoke("PanelActivator", kPanelSeconds);
     runtime().destroy(zone);
     if (level == 2) {
         show(pickupKnife, true);
         runtime().store().setInt(SavedKeys::kItemOwned[1], 1);
-        // The sword is handed over here: ObjectLockManager::ObjectTwoIsLocked = 1 first (the
-        // stored key already says owned), then WeaponManager::instance->SwordUnlocked().
+        handOverSword();
+    }
+}
+
+void PlayerController::handOverKnife() {
+    if (WeaponManager::instance) {
+        WeaponManager::instance->KnifeUnlocked();
+    } else {
+        runtime().log().error("PlayerController on " + object().path() + ": no WeaponManager");
+    }
+}
+
+void PlayerController::handOverSword() {
+    // The key just stored says owned; the flag the weapon code reads must agree, or the
+    // call would fall through to the spear.
+    OwnedWeapons::setSwordOwned();
+    if (WeaponManager::instance) {
+        WeaponManager::instance->SwordUnlocked();
+    } else {
+        runtime().log().error("PlayerController on " + object().path() + ": no WeaponManager");
     }
 }
 

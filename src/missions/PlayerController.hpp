@@ -51,6 +51,8 @@ protected:
 private:
     void pickUpKnife(SceneObject& zone);
     void lightNextDestination(SceneObject& zone);
+    void handOverKnife();
+    void handOverSword();
     void requestCompletion();
     void requestFailure();
     bool hasGameManager();

@@ -1,11 +1,12 @@
 // The world actors in a small arena built from the game's templates: a ground with its
-// navigation mesh, the stand-in player and the actors copied next to it.
+// navigation mesh, the player's character and the actors copied next to it.
 
 #include "actors/CharacterStats.hpp"
 #include "actors/EnemyAiController.hpp"
 #include "app/GameRuntime.hpp"
 #include "camera/PlayerInstanceManager.hpp"
 #include "missions/CounterManager.hpp"
+#include "platform/camera/Camera.hpp"
 #include "platform/data/AssetLibrary.hpp"
 #include "platform/data/Template.hpp"
 #include "platform/navigation/NavMeshSurface.hpp"
@@ -13,7 +14,7 @@
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/CapsuleCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
-#include "player/StandInPlayer.hpp"
+#include "player/TamarindController.hpp"
 #include "support/TestRuntime.hpp"
 
 #include <gtest/gtest.h>
@@ -31,19 +32,17 @@ protected:
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<BoxCollider>().setSize({80, 1, 80});
         ground.addComponent<NavMeshSurface>();
+        SceneObject& camera = runtime->createObject("MainCamera");
+        camera.setTag("MainCamera");
+        camera.addComponent<Camera>();
         SceneObject& holder = runtime->createObject("PlayerHolder");
         holder.setActive(false);
         auto& registry = holder.addComponent<PlayerInstanceManager>();
-        player = &runtime->createObject("Player", &holder);
-        player->setTag("Player");
-        player->addComponent<Rigidbody>().setKinematic(true);
-        auto& capsule = player->addComponent<CapsuleCollider>();
-        capsule.setRadius(0.4f);
-        capsule.setHeight(1.8f);
-        capsule.setCenter({0, 0.9f, 0});
-        standIn = &player->addComponent<StandInPlayer>();
+        player = &runtime->instantiate(*runtime->assets().get<Template>("templates/player.json"),
+                                       {0, 0, 0}, Quaternion::identity(), &holder);
         registry.palyer = Ref<SceneObject>(player);
         holder.setActive(true);
+        character = player->getComponent<TamarindController>();
         runtime->service<Navigation>().bake();
     }
 
@@ -68,7 +67,10 @@ protected:
 
     std::unique_ptr<Runtime> runtime;
     SceneObject* player = nullptr;
-    StandInPlayer* standIn = nullptr;
+    TamarindController* character = nullptr;
+
+    /// Hits of 10 taken so far.
+    int hits() const { return static_cast<int>((100.0f - character->currentHealth) / 10.0f); }
 };
 
 TEST_F(Arena, EveryTemplateLoads) {
@@ -83,7 +85,7 @@ TEST_F(Arena, EveryTemplateLoads) {
         EXPECT_NO_THROW(runtime->assets().get<Template>(path)) << path;
         ++count;
     }
-    EXPECT_EQ(count, 22);
+    EXPECT_EQ(count, 25);
 }
 
 TEST_F(Arena, EnemyChasesOverTheMeshAndItsSpearHurtsOncePerSwing) {
@@ -95,10 +97,10 @@ TEST_F(Arena, EnemyChasesOverTheMeshAndItsSpearHurtsOncePerSwing) {
     frames(180);
     EXPECT_TRUE(ai->isattacking);
     EXPECT_LT(distance(enemy.transform().position(), player->transform().position()), 2.5f);
-    const int before = standIn->hits;
+    character->knockbackMultiplier = 0; // Held within reach through every swing.
+    const int before = hits();
     frames(180); // Three swings of one second.
-    EXPECT_EQ(standIn->hits - before, 3);
-    EXPECT_FLOAT_EQ(standIn->currentHealth, 100.0f - 10.0f * static_cast<float>(standIn->hits));
+    EXPECT_EQ(hits() - before, 3);
 }
 
 } // namespace

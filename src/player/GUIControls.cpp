@@ -1,0 +1,504 @@
+#include "player/GUIControls.hpp"
+
+#include "platform/animation/Animator.hpp"
+#include "platform/navigation/NavMeshAgent.hpp"
+#include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
+#include "platform/scene/Runtime.hpp"
+#include "platform/scene/Transform.hpp"
+#include "platform/ui/ImmediateGui.hpp"
+#include "player/TamarindController.hpp"
+
+#include <array>
+#include <string_view>
+
+namespace canopy {
+
+namespace {
+
+constexpr float kWidth = 100;
+constexpr float kHeight = 30;
+constexpr float kRowStep = 35;
+
+// Slots of the four blocks, as fixed 100 × 30 rectangles that never overlap.
+Rect leftSlot(int i) { // Four columns from x 25 to 340, rows from y 15.
+    return {25 + 105.0f * static_cast<float>(i % 4), 15 + kRowStep * static_cast<float>(i / 4),
+            kWidth, kHeight};
+}
+Rect optionSlot(int i) { // Top middle, one column at x 500.
+    return {500, 15 + kRowStep * static_cast<float>(i), kWidth, kHeight};
+}
+Rect weaponSlot(int i) { // Two columns at x 1000 and 1105, rows from y 260 to 680.
+    return {1000 + 105.0f * static_cast<float>(i % 2), 260 + kRowStep * static_cast<float>(i / 2),
+            kWidth, kHeight};
+}
+Rect gestureSlot(int i) { // Four columns from x 585 to 900, rows at y 650 and 680.
+    return {585 + 105.0f * static_cast<float>(i % 4), 650 + 30.0f * static_cast<float>(i / 4),
+            kWidth, kHeight};
+}
+
+// Left-block slots.
+enum LeftSlot {
+    kStopCasting,
+    kBlock,
+    kBlockGetHit,
+    kBlockBreak,
+    kRolls, // Four.
+    kDodges = kRolls + 4,
+    kTurns = kDodges + 2,
+    kBoost = kTurns + 2,
+    kAttackL,
+    kAttackR,
+    kAttackDual,
+    kSpecial,
+    kKicks, // Four.
+    kGetHit = kKicks + 4,
+    kJump,
+    kDoubleJump,
+    kDeath,
+    kPickup,
+    kActivate,
+    kCasts, // Six.
+    kEndSpecial = kCasts + 6,
+    kClimb,
+    kClimbMoves, // Three.
+    kRevive = kClimbMoves + 3,
+};
+
+struct WeaponButton {
+    std::string_view label;
+    int number;
+};
+
+constexpr std::array<WeaponButton, 8> kTwoHanded{{{"2 Hand Sword", 1},
+                                                  {"2 Hand Club", 20},
+                                                  {"2 Hand Spear", 2},
+                                                  {"2 Hand Axe", 3},
+                                                  {"2 Hand Bow", 4},
+                                                  {"Crossbow", 5},
+                                                  {"Rifle", 18},
+                                                  {"Staff", 6}}};
+constexpr std::array<WeaponButton, 6> kLeftHand{{{"Shield", 7},
+                                                 {"Left Sword", 8},
+                                                 {"Left Mace", 10},
+                                                 {"Left Dagger", 12},
+                                                 {"Left Item", 14},
+                                                 {"Left Pistol", 16}}};
+constexpr std::array<WeaponButton, 3> kRightByParameter{
+    {{"Right Sword", 9}, {"Right Mace", 11}, {"1 Hand Spear", 19}}};
+constexpr std::array<WeaponButton, 3> kRightByField{
+    {{"Right Dagger", 13}, {"Right Item", 15}, {"Right Pistol", 17}}};
+
+bool specialStance(Weapon w) {
+    return w == Weapon::TWOHANDSWORD || w == Weapon::TWOHANDAXE || w == Weapon::TWOHANDCLUB ||
+           w == Weapon::TWOHANDSPEAR || w == Weapon::STAFF;
+}
+
+} // namespace
+
+struct GUIControls::Pass {
+    ImmediateGui& gui;
+    TamarindController& c;
+    Animator& animator;
+    bool ready = false; // canAction and grounded.
+    bool free = false;  // ready, not blocking either way.
+    bool still = false; // free and not moving.
+};
+
+void GUIControls::describe(TypeBuilder<GUIControls>& t) {
+    using G = GUIControls;
+    t.fields<&G::tamarindController, &G::blockGui, &G::charge, &G::useHips, &G::useDual,
+             &G::useInstant, &G::useCrouch, &G::useSprint, &G::hipsToggle, &G::dualToggle,
+             &G::blockToggle, &G::instantToggle, &G::crouchToggle, &G::sprintToggle,
+             &G::useNavAgent>()
+        .operations<&G::ClimbeStart, &G::ClimbingUp, &G::ClimbingDown, &G::EndClimbing>();
+}
+
+void GUIControls::onStart() {
+    tamarindController = object().getComponent<TamarindController>();
+}
+
+bool GUIControls::hasController() {
+    if (tamarindController && tamarindController->animator) {
+        return true;
+    }
+    if (!reported_) {
+        reported_ = true;
+        runtime().log().error("GUIControls on " + object().path() +
+                              ": no TamarindController to drive");
+    }
+    return false;
+}
+
+// The climbing hooks.
+
+void GUIControls::ClimbeStart() {
+    if (!hasController()) {
+        return;
+    }
+    TamarindController& c = *tamarindController;
+    if (!c.isBlocking && c.isGrounded && !c.isClimbingState() && c.isNearLadder) {
+        c._Climbing();
+    }
+}
+
+void GUIControls::climbStep(int action) {
+    if (!hasController() || !tamarindController->isClimbingState()) {
+        return;
+    }
+    Animator& animator = *tamarindController->animator;
+    animator.setApplyRootMotion(true);
+    animator.setInteger("Action", action);
+    animator.setTrigger("ClimbLadderTrigger");
+}
+
+void GUIControls::ClimbingUp() {
+    climbStep(1);
+}
+
+void GUIControls::ClimbingDown() {
+    climbStep(2);
+}
+
+void GUIControls::EndClimbing() {
+    if (hasController()) {
+        tamarindController->EndClimbing();
+    }
+}
+
+// The panel.
+
+void GUIControls::onGui() {
+    ImmediateGui* gui = runtime().findService<ImmediateGui>();
+    if (!gui || !hasController()) {
+        return;
+    }
+    TamarindController& c = *tamarindController;
+    c.isBlocking = blockGui;
+    Pass p{*gui, c, *c.animator};
+    if (c.isDead) {
+        if (gui->button(leftSlot(kRevive), "Revive")) {
+            c._Revive();
+        }
+        return;
+    }
+    p.ready = c.canAction && c.isGrounded;
+    p.free = p.ready && !blockGui && !c.isBlocking;
+    p.still = p.free && !c.isMoving;
+    options(p);
+    defence(p);
+    movement(p);
+    attacks(p);
+    weapons(p);
+    jumps(p);
+    casts(p);
+    gestures(p);
+    climbing(p);
+}
+
+void GUIControls::options(Pass& p) {
+    TamarindController& c = p.c;
+    if (!blockGui) {
+        useNavAgent = p.gui.toggle(optionSlot(0), useNavAgent, "Use NavAgent");
+        c.useMeshNav = useNavAgent;
+        if (c.navMeshAgent) {
+            c.navMeshAgent->setEnabled(useNavAgent);
+        }
+        useCrouch = p.gui.toggle(optionSlot(1), useCrouch, "Crouch");
+        c.crouch = useCrouch;
+        p.animator.setBool("Crouch", useCrouch);
+        useSprint = p.gui.toggle(optionSlot(2), useSprint, "Sprint");
+        c.isSprinting = useSprint;
+        p.gui.button(optionSlot(3), "Charge"); // The slider beside it is what counts.
+        Rect slider = optionSlot(3);
+        slider.x += kWidth + 5;
+        charge = p.gui.horizontalSlider(slider, charge, 0, 1);
+        p.animator.setFloat("Charge", charge);
+    }
+    if (c.isCasting && p.gui.button(leftSlot(kStopCasting), "Stop Casting")) {
+        c.Cast(0, "attack");
+    }
+}
+
+void GUIControls::defence(Pass& p) {
+    TamarindController& c = p.c;
+    if (!p.ready) {
+        return;
+    }
+    blockGui = p.gui.toggle(leftSlot(kBlock), blockGui, "Block");
+    c.isBlocking = blockGui;
+    p.animator.setBool("Blocking", blockGui);
+    if (blockGui && !blockToggle) {
+        p.animator.setTrigger("BlockTrigger");
+        blockToggle = true;
+    } else if (!blockGui) {
+        blockToggle = false;
+    }
+    if (blockGui) {
+        if (p.gui.button(leftSlot(kBlockGetHit), "Get Hit")) {
+            c.GetHit();
+        }
+        if (p.gui.button(leftSlot(kBlockBreak), "Block Break")) {
+            c._BlockBreak();
+        }
+    }
+    // The block toggle may just have changed what is free.
+    p.free = p.ready && !blockGui && !c.isBlocking;
+    p.still = p.free && !c.isMoving;
+}
+
+void GUIControls::movement(Pass& p) {
+    TamarindController& c = p.c;
+    if (!p.free) {
+        return;
+    }
+    const Vector3 forward = c.transform().forward();
+    const Vector3 right = c.transform().right();
+    const std::array<std::pair<const char*, std::pair<Vector3, int>>, 4> rolls{
+        {{"Roll Forward", {forward, 1}},
+         {"Roll Backward", {-forward, 3}},
+         {"Roll Left", {-right, 4}},
+         {"Roll Right", {right, 2}}}};
+    for (int i = 0; i < 4; ++i) {
+        if (p.gui.button(leftSlot(kRolls + i), rolls[i].first)) {
+            c.targetDashDirection = rolls[i].second.first;
+            c._Roll(rolls[i].second.second);
+        }
+    }
+    if (p.gui.button(leftSlot(kDodges), "Dodge Left")) {
+        c._Dodge(1);
+    }
+    if (p.gui.button(leftSlot(kDodges + 1), "Dodge Right")) {
+        c._Dodge(2);
+    }
+    if (p.gui.button(leftSlot(kTurns), "Turn Left")) {
+        c._Turning(1);
+    }
+    if (p.gui.button(leftSlot(kTurns + 1), "Turn Right")) {
+        c._Turning(2);
+    }
+    if (c.weapon != Weapon::RELAX && p.gui.button(leftSlot(kBoost), "Boost")) {
+        c.Boost();
+    }
+}
+
+void GUIControls::attacks(Pass& p) {
+    TamarindController& c = p.c;
+    if (!p.free) {
+        return;
+    }
+    const int rightParam = p.animator.getInteger("RightWeapon");
+    const bool armed = c.weapon == Weapon::ARMED;
+    if (c.weapon != Weapon::RIFLE && (!armed || (c.leftWeapon != 0 && c.leftWeapon != 7)) &&
+        p.gui.button(leftSlot(kAttackL), "Attack L")) {
+        c.Attack(1);
+    }
+    if (c.weapon != Weapon::SHIELD && (!armed || rightParam != 0) &&
+        p.gui.button(leftSlot(kAttackR), "Attack R")) {
+        c.Attack(2);
+    }
+    const bool pistols = c.leftWeapon == 16 && rightParam == 17;
+    const bool noPistol = c.leftWeapon != 16 && rightParam != 17;
+    if (c.leftWeapon >= 8 && rightParam >= 8 && c.leftWeapon != 14 && rightParam != 15 &&
+        (noPistol || pistols) && p.gui.button(leftSlot(kAttackDual), "Attack Dual")) {
+        c.Attack(3);
+    }
+    const bool pairedSpecial = armed && (c.leftWeapon == 8 || c.leftWeapon == 10) &&
+                               (c.rightWeapon == 9 || c.rightWeapon == 11);
+    if (c.weapon != Weapon::RELAX && (specialStance(c.weapon) || pairedSpecial) &&
+        p.gui.button(leftSlot(kSpecial), "Special Attack1")) {
+        c.Special(1);
+    }
+    constexpr std::array<const char*, 4> kKickLabels{"Left Kick", "Left Kick2", "Right Kick",
+                                                     "Right Kick2"};
+    for (int i = 0; i < 4; ++i) {
+        if (p.gui.button(leftSlot(kKicks + i), kKickLabels[i])) {
+            c.AttackKick(i + 1);
+        }
+    }
+    if (p.gui.button(leftSlot(kGetHit), "Get Hit")) {
+        c.GetHit();
+    }
+}
+
+void GUIControls::weapons(Pass& p) {
+    TamarindController& c = p.c;
+    if (!p.still) {
+        return;
+    }
+    int slot = 0;
+    if (c.weapon != Weapon::RELAX && p.gui.button(weaponSlot(slot), "Relax")) {
+        c._SwitchWeapon(-1);
+    }
+    ++slot;
+    if (c.weapon != Weapon::UNARMED && p.gui.button(weaponSlot(slot), "Unarmed")) {
+        c._SwitchWeapon(0);
+        c.canAction = true;
+    }
+    ++slot;
+    const int rightParam = p.animator.getInteger("RightWeapon");
+    for (const WeaponButton& b : kTwoHanded) {
+        // Numbers 1 to 6 are their own stances; the rifle and the club have theirs.
+        const Weapon stance = b.number == 18   ? Weapon::RIFLE
+                              : b.number == 20 ? Weapon::TWOHANDCLUB
+                                               : static_cast<Weapon>(b.number);
+        if (c.weapon != stance && p.gui.button(weaponSlot(slot), b.label)) {
+            c._SwitchWeapon(b.number);
+        }
+        ++slot;
+    }
+    for (const WeaponButton& b : kLeftHand) {
+        if (c.leftWeapon != b.number && p.gui.button(weaponSlot(slot), b.label)) {
+            c._SwitchWeapon(b.number);
+        }
+        ++slot;
+    }
+    for (const WeaponButton& b : kRightByParameter) {
+        if (rightParam != b.number && p.gui.button(weaponSlot(slot), b.label)) {
+            c._SwitchWeapon(b.number);
+        }
+        ++slot;
+    }
+    for (const WeaponButton& b : kRightByField) {
+        if (c.rightWeapon != b.number && p.gui.button(weaponSlot(slot), b.label)) {
+            c._SwitchWeapon(b.number);
+        }
+        ++slot;
+    }
+    weaponToggles(p);
+}
+
+void GUIControls::weaponToggles(Pass& p) {
+    TamarindController& c = p.c;
+    constexpr int kFirst = 2 + 8 + 6 + 3 + 3;
+    // Each switch-on acts once; switching off resets the edge flag for the next one.
+    useHips = p.gui.toggle(weaponSlot(kFirst), useHips, "Hips");
+    if (!useHips) {
+        p.animator.setInteger("SheathLocation", 0);
+        hipsToggle = false;
+    } else if (!hipsToggle) {
+        p.animator.setInteger("SheathLocation", 1);
+        hipsToggle = true;
+    }
+    useDual = p.gui.toggle(weaponSlot(kFirst + 1), useDual, "Dual");
+    if (!useDual) {
+        c.dualSwitch = false;
+        dualToggle = false;
+    } else if (!dualToggle) {
+        c.dualSwitch = true;
+        dualToggle = true;
+    }
+    useInstant = p.gui.toggle(weaponSlot(kFirst + 2), useInstant, "Instant");
+    if (!useInstant) {
+        c.instantWeaponSwitch = false;
+        instantToggle = false;
+    } else if (!instantToggle) {
+        c.instantWeaponSwitch = true;
+        instantToggle = true;
+    }
+}
+
+void GUIControls::jumps(Pass& p) {
+    TamarindController& c = p.c;
+    const bool mayJump = c.canAction && (c.canJump || c.canDoubleJump) && !blockGui;
+    if (mayJump && c.isGrounded && p.gui.button(leftSlot(kJump), "Jump") && c.canJump) {
+        c._Jump();
+    }
+    if (mayJump && !c.isGrounded && !c.isClimbingState() &&
+        p.gui.button(leftSlot(kDoubleJump), "Double Jump") && c.canDoubleJump &&
+        !c.isDoubleJumping) {
+        c._Jump();
+    }
+    if (p.free && p.gui.button(leftSlot(kDeath), "Death")) {
+        c._Death(); // From the panel the level is not failed.
+    }
+    const bool bothHands = c.weapon == Weapon::ARMED && c.leftWeapon != 0 && c.rightWeapon != 0;
+    if (p.free && !bothHands) {
+        if (p.gui.button(leftSlot(kPickup), "Pickup")) {
+            c.Pickup();
+        }
+        if (p.gui.button(leftSlot(kActivate), "Activate")) {
+            c.Activate();
+        }
+    }
+}
+
+void GUIControls::casts(Pass& p) {
+    TamarindController& c = p.c;
+    const bool castStance =
+        c.weapon == Weapon::ARMED || c.weapon == Weapon::STAFF || c.weapon == Weapon::UNARMED;
+    if (!c.canAction || !c.isGrounded || blockGui || !castStance) {
+        return;
+    }
+    const auto cast = [&](int slot, const char* label, int side, const char* type) {
+        if (p.gui.button(leftSlot(kCasts + slot), label)) {
+            c.Cast(c.isCasting ? 0 : side, type);
+        }
+    };
+    cast(0, "Cast Atk Left", 1, "attack");
+    if (c.weapon != Weapon::STAFF) {
+        cast(1, "Cast Atk Right", 2, "attack");
+        if (c.leftWeapon == 0 && p.animator.getInteger("RightWeapon") == 0) {
+            cast(2, "Cast Atk Dual", 3, "attack");
+        }
+    }
+    cast(3, "Cast AOE", 4, "AOE");
+    cast(4, "Cast Buff", 4, "buff");
+    cast(5, "Cast Summon", 4, "summon");
+}
+
+void GUIControls::gestures(Pass& p) {
+    TamarindController& c = p.c;
+    if (c.weapon != Weapon::RELAX || c.isMoving) {
+        return;
+    }
+    if (c.isSitting) {
+        if (p.gui.button(gestureSlot(0), "Stand")) {
+            c.Stand();
+        }
+        return;
+    }
+    using Action = void (TamarindController::*)();
+    constexpr std::array<std::pair<const char*, Action>, 8> kGestures{
+        {{"Sit", &TamarindController::Sit},
+         {"Sleep", &TamarindController::Sleep},
+         {"Drink", &TamarindController::Drink},
+         {"Bow", &TamarindController::Bow},
+         {"Start Talking", &TamarindController::StartConversation},
+         {"Stop Talking", &TamarindController::StopConversation},
+         {"Yes", &TamarindController::Yes},
+         {"No", &TamarindController::No}}};
+    for (int i = 0; i < 8; ++i) {
+        if (p.gui.button(gestureSlot(i), kGestures[i].first)) {
+            (c.*kGestures[i].second)();
+        }
+    }
+}
+
+void GUIControls::climbing(Pass& p) {
+    TamarindController& c = p.c;
+    if (c.weapon != Weapon::RELAX && !c.canAction && specialStance(c.weapon) &&
+        p.gui.button(leftSlot(kEndSpecial), "End Special")) {
+        c.Special(1);
+    }
+    if (!blockGui && !c.isBlocking && c.isGrounded && !c.isClimbingState() && c.isNearLadder &&
+        p.gui.button(leftSlot(kClimb), "Climb")) {
+        c._Climbing();
+    }
+    if (!c.isClimbingState()) {
+        return;
+    }
+    constexpr std::array<std::pair<const char*, int>, 3> kMoves{
+        {{"Climb Off Top", 3}, {"Climb Up", 1}, {"Climb Down", 2}}};
+    for (int i = 0; i < 3; ++i) {
+        if (p.gui.button(leftSlot(kClimbMoves + i), kMoves[i].first)) {
+            climbStep(kMoves[i].second);
+        }
+    }
+}
+
+namespace {
+const TypeRegistration<GUIControls> registration("GUIControls");
+} // namespace
+
+} // namespace canopy

@@ -1,0 +1,70 @@
+#include "player/SwordAttack.hpp"
+
+#include "actors/CharacterStats.hpp"
+#include "actors/StoneManager.hpp"
+#include "actors/TreeManager.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/Runtime.hpp"
+#include "platform/ui/Slider.hpp"
+#include "player/TamarindController.hpp"
+
+namespace canopy {
+
+void SwordAttack::describe(TypeBuilder<SwordAttack>& t) {
+    using S = SwordAttack;
+    t.fields<&S::fwd, &S::hit>().operations<&S::SwordAttacking, &S::DeactivateParticle>();
+}
+
+void SwordAttack::onTriggerEnter(Collider& other) {
+    SceneObject& struck = other.object();
+    bool& armed = TamarindController::cuttingTree;
+    if (struck.compareTag("Tree") && armed) {
+        strike(struck, &TreeManager::treeHealth);
+    }
+    if (struck.compareTag("Stone") && armed) {
+        strike(struck, &StoneManager::stoneHealth);
+    }
+    const bool armedAtEnemy = armed;
+    if (struck.compareTag("Enemy") && armed) {
+        armed = false;
+        if (CharacterStats* stats = struck.getComponent<CharacterStats>()) {
+            stats->TakeDamage(kEnemyDamage);
+        } else {
+            missing(struck, "CharacterStats");
+        }
+        return;
+    }
+    if (armedAtEnemy && !struck.compareTag("Stone") && !struck.compareTag("Tree") &&
+        !struck.compareTag("Enemy")) {
+        armed = false;
+    }
+}
+
+template <class Target> void SwordAttack::strike(SceneObject& struck, int Target::*healthField) {
+    if (struck.childCount() > 0) {
+        struck.child(0).setActive(true);
+    }
+    TamarindController::cuttingTree = false;
+    Target* target = struck.getComponent<Target>();
+    if (!target) {
+        missing(struck, std::is_same_v<Target, TreeManager> ? "TreeManager" : "StoneManager");
+        return;
+    }
+    if (Slider* slider = target->healthVal.get()) {
+        slider->object().setActive(slider->value() > 1);
+        slider->setValue(slider->value() - 1);
+    }
+    target->*healthField -= 1;
+}
+
+void SwordAttack::missing(const SceneObject& struck, const char* component) {
+    runtime().log().error("SwordAttack on " + object().path() + ": " + struck.path() + " has no " +
+                          component);
+}
+
+namespace {
+const TypeRegistration<SwordAttack> registration("SwordAttack");
+} // namespace
+
+} // namespace canopy

@@ -1,0 +1,40 @@
+#include "player/WeaponSwing.hpp"
+
+#include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/Runtime.hpp"
+#include "platform/scene/Transform.hpp"
+
+namespace canopy {
+
+void WeaponSwing::describe(TypeBuilder<WeaponSwing>& t) {
+    using W = WeaponSwing;
+    t.fields<&W::reach>().operations<&W::SwingOut, &W::SwingBack>().check(
+        [](const W& w) -> std::string {
+            return w.object().findChild("Weapons") ? "" : "no child \"Weapons\" to swing";
+        });
+}
+
+void WeaponSwing::onCreate() {
+    holder_ = object().findChild("Weapons");
+    if (holder_) {
+        rest_ = holder_->transform().localPosition();
+    }
+}
+
+void WeaponSwing::SwingOut() {
+    if (holder_) {
+        holder_->transform().setLocalPosition(rest_ + Vector3{0, 0, reach});
+    }
+}
+
+void WeaponSwing::SwingBack() {
+    if (holder_) {
+        holder_->transform().setLocalPosition(rest_);
+    }
+}
+
+namespace {
+const TypeRegistration<WeaponSwing> registration("WeaponSwing");
+} // namespace
+
+} // namespace canopy
