@@ -58,6 +58,12 @@ struct TileInput {
     std::vector<int> footprints;
 };
 
+void toArray(Vector3 v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+
 int nextPowerOfTwoLog(int value) {
     int bits = 0;
     while ((1 << bits) < value) {
@@ -112,21 +118,44 @@ Footprint footprintOf(const NavMeshGeometry& g, int first, int last) {
 
 class TiledBake {
 public:
-    TiledBake(const NavMeshBakeSettings& s, const NavMeshGeometry& g) : s_(s), g_(g) {}
+    TiledBake(const NavMeshBakeSettings& s, const NavMeshGeometry& g) : s_(s), g_(g) { prepare(); }
 
-    bool run(NavMeshTiles& out, std::string& error) {
-        prepare();
+    NavMeshGrid grid() const {
+        return {{bmin_[0], bmin_[1], bmin_[2]}, {bmax_[0], bmax_[1], bmax_[2]}, tilesX_, tilesZ_};
+    }
+
+    /// Lays the tiles on an earlier bake's grid instead of this geometry's own.
+    void useGrid(const NavMeshGrid& grid) {
+        toArray(grid.boundsMin, bmin_);
+        toArray(grid.boundsMax, bmax_);
+        tilesX_ = std::max(1, grid.tilesX);
+        tilesZ_ = std::max(1, grid.tilesZ);
+    }
+
+    std::vector<std::pair<int, int>> tilesUnder(Vector3 min, Vector3 max) const {
+        std::vector<std::pair<int, int>> which;
+        forTilesOver({min.x, min.z, max.x, max.z}, [&](std::size_t i) {
+            which.emplace_back(static_cast<int>(i) % tilesX_, static_cast<int>(i) / tilesX_);
+        });
+        return which;
+    }
+
+    /// Bakes the listed tiles (grid indices) in parallel.
+    bool bakeTiles(const std::vector<std::size_t>& which,
+                   std::vector<std::vector<unsigned char>>& blobs, std::vector<int>& polyCounts,
+                   std::string& error) {
         bucket();
-        std::vector<std::vector<unsigned char>> blobs(inputs_.size());
-        std::vector<int> polyCounts(inputs_.size(), 0);
+        blobs.assign(which.size(), {});
+        polyCounts.assign(which.size(), 0);
         std::atomic<std::size_t> next{0};
         std::mutex errorLock;
         auto work = [&] {
-            for (std::size_t i = next++; i < inputs_.size(); i = next++) {
+            for (std::size_t k = next++; k < which.size(); k = next++) {
                 std::string tileError;
+                const std::size_t i = which[k];
                 const int tx = static_cast<int>(i) % tilesX_;
                 const int tz = static_cast<int>(i) / tilesX_;
-                if (!buildTile(tx, tz, inputs_[i], blobs[i], polyCounts[i], tileError)) {
+                if (!buildTile(tx, tz, inputs_[i], blobs[k], polyCounts[k], tileError)) {
                     const std::lock_guard lock(errorLock);
                     if (error.empty()) {
                         error = tileError;
@@ -137,7 +166,7 @@ public:
         const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
         const unsigned threads = std::clamp<unsigned>(
             s_.workerThreads > 0 ? static_cast<unsigned>(s_.workerThreads) : hardware, 1u,
-            std::min<unsigned>(8u, static_cast<unsigned>(inputs_.size())));
+            std::max(1u, std::min<unsigned>(8u, static_cast<unsigned>(which.size()))));
         std::vector<std::thread> pool;
         for (unsigned t = 1; t < threads; ++t) {
             pool.emplace_back(work);
@@ -146,7 +175,19 @@ public:
         for (std::thread& t : pool) {
             t.join();
         }
-        if (!error.empty()) {
+        return error.empty();
+    }
+
+    int tileIndexCount() const { return tilesX_ * tilesZ_; }
+
+    bool run(NavMeshTiles& out, std::string& error) {
+        std::vector<std::size_t> all(static_cast<std::size_t>(tileIndexCount()));
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            all[i] = i;
+        }
+        std::vector<std::vector<unsigned char>> blobs;
+        std::vector<int> polyCounts;
+        if (!bakeTiles(all, blobs, polyCounts, error)) {
             return false;
         }
         out = NavMeshTiles{};
@@ -244,7 +285,7 @@ private:
     }
 
     void bucket() {
-        inputs_.resize(static_cast<std::size_t>(tilesX_ * tilesZ_));
+        inputs_.assign(static_cast<std::size_t>(tilesX_ * tilesZ_), TileInput{});
         for (std::size_t t = 0; t < g_.walkableIndices.size() / 3; ++t) {
             if (walkableAreas_[t] != RC_NULL_AREA) {
                 forTilesOver(triangleBounds(g_.walkableIndices, t), [&](std::size_t i) {
@@ -455,6 +496,52 @@ bool NavMeshBuilder::build(const NavMeshGeometry& geometry, NavMeshTiles& out,
     }
     TiledBake bake(settings_, geometry);
     return bake.run(out, error);
+}
+
+NavMeshGrid NavMeshBuilder::gridOf(const NavMeshGeometry& geometry) const {
+    if (!geometry.hasWalkableSurface()) {
+        return {};
+    }
+    return TiledBake(settings_, geometry).grid();
+}
+
+std::vector<std::pair<int, int>> NavMeshBuilder::tilesUnder(const NavMeshGrid& grid, Vector3 min,
+                                                            Vector3 max) const {
+    // The grid alone decides; any geometry with a surface sets up the helper.
+    NavMeshGeometry g;
+    g.vertices = {grid.boundsMin, grid.boundsMax, grid.boundsMin};
+    g.walkableIndices = {0, 1, 2};
+    TiledBake bake(settings_, g);
+    bake.useGrid(grid);
+    return bake.tilesUnder(min, max);
+}
+
+bool NavMeshBuilder::buildTiles(const NavMeshGeometry& geometry, const NavMeshGrid& grid,
+                                const std::vector<std::pair<int, int>>& which,
+                                std::vector<NavMeshTile>& out, std::string& error) const {
+    out.clear();
+    std::vector<std::size_t> indices;
+    for (const auto& [x, z] : which) {
+        if (x >= 0 && z >= 0 && x < grid.tilesX && z < grid.tilesZ) {
+            indices.push_back(static_cast<std::size_t>(z * grid.tilesX + x));
+            out.push_back(NavMeshTile{.x = x, .z = z, .data = {}, .polygons = 0});
+        }
+    }
+    if (!geometry.hasWalkableSurface()) {
+        return true;
+    }
+    TiledBake bake(settings_, geometry);
+    bake.useGrid(grid);
+    std::vector<std::vector<unsigned char>> blobs;
+    std::vector<int> polyCounts;
+    if (!bake.bakeTiles(indices, blobs, polyCounts, error)) {
+        return false;
+    }
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        out[k].data = std::move(blobs[k]);
+        out[k].polygons = polyCounts[k];
+    }
+    return true;
 }
 
 } // namespace canopy
