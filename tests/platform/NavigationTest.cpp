@@ -203,6 +203,19 @@ TEST(NavigationGeometry, ObstacleMakesThePathGoAround) {
     }
 }
 
+TEST(NavigationGeometry, ATallSolidBlockOnTheSurfaceIsWalkableOnTopAndSolidInside) {
+    NavigationWorld w;
+    SceneObject& ground = w.ground();
+    w.box("Block", {0, 2, 0}, {10, 4, 10}, &ground); // A lookout: part of the surface.
+    ASSERT_TRUE(w.nav->bake());
+    EXPECT_TRUE(w.nav->samplePosition({0, 4, 0}, 0.3f).has_value()) << "its top is walkable";
+    EXPECT_FALSE(w.nav->samplePosition({0, 0, 0}, 1.0f).has_value())
+        << "the ground under it is no hollow to walk in";
+    std::vector<Vector3> corners;
+    EXPECT_EQ(w.nav->findPath({-12, 0, 0}, {12, 0, 0}, corners), NavPathStatus::Complete);
+    EXPECT_GT(pathLength(corners), 25) << "the way round the block";
+}
+
 // ---------------------------------------------------------------------------------------
 // When the mesh is baked.
 

@@ -56,6 +56,7 @@ struct TileInput {
     std::vector<int> walkable;
     std::vector<int> obstacle;
     std::vector<int> footprints;
+    std::vector<int> solids;
 };
 
 void toArray(Vector3 v, float* out) {
@@ -76,13 +77,14 @@ float cross2(const Vector3& o, const Vector3& a, const Vector3& b) {
     return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
 }
 
-Footprint footprintOf(const NavMeshGeometry& g, int first, int last) {
+Footprint footprintOf(const NavMeshGeometry& g, const std::vector<int>& indices, int first,
+                      int last) {
     std::vector<Vector3> points;
     Footprint f;
     f.minY = kInf;
     f.maxY = -kInf;
     for (int i = first; i < last; ++i) {
-        const Vector3 v = g.vertices[static_cast<std::size_t>(g.obstacleIndices[i])];
+        const Vector3 v = g.vertices[static_cast<std::size_t>(indices[i])];
         points.push_back(v);
         f.minY = std::min(f.minY, v.y);
         f.maxY = std::max(f.maxY, v.y);
@@ -248,10 +250,18 @@ private:
                                  ? g_.obstacleStarts[o + 1]
                                  : static_cast<int>(g_.obstacleIndices.size());
             if (last > first) {
-                Footprint f = footprintOf(g_, first, last);
+                Footprint f = footprintOf(g_, g_.obstacleIndices, first, last);
                 if (f.outline.size() >= 9) { // A flat sliver carves nothing.
                     footprints_.push_back(std::move(f));
                 }
+            }
+        }
+        // Only a solid tall enough to stand in hides a hollow worth filling.
+        for (std::size_t r = 0; r + 1 < g_.solidRanges.size(); r += 2) {
+            Footprint f =
+                footprintOf(g_, g_.walkableIndices, g_.solidRanges[r], g_.solidRanges[r + 1]);
+            if (f.outline.size() >= 9 && f.maxY - f.minY >= s_.agentHeight - s_.cellHeight) {
+                solids_.push_back(std::move(f));
             }
         }
     }
@@ -303,6 +313,53 @@ private:
                 inputs_[i].footprints.push_back(static_cast<int>(f));
             });
         }
+        for (std::size_t f = 0; f < solids_.size(); ++f) {
+            forTilesOver(solids_[f].bounds,
+                         [&](std::size_t i) { inputs_[i].solids.push_back(static_cast<int>(f)); });
+        }
+    }
+
+    /// Fills the columns inside a convex solid from its bottom to its top, unwalkable; the
+    /// top's own span keeps its walkable flag where the two merge.
+    static bool fillSolid(rcContext& ctx, rcHeightfield& hf, const Footprint& f,
+                          const rcConfig& cfg) {
+        const auto inside = [&](float x, float z) {
+            const std::size_t n = f.outline.size() / 3;
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t j = (i + 1) % n;
+                const Vector3 a(f.outline[i * 3], 0, f.outline[i * 3 + 2]);
+                const Vector3 b(f.outline[j * 3], 0, f.outline[j * 3 + 2]);
+                if (cross2(a, b, Vector3(x, 0, z)) < 0) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        const int x0 = std::max(0, static_cast<int>((f.bounds.minX - cfg.bmin[0]) / cfg.cs));
+        const int x1 =
+            std::min(hf.width - 1, static_cast<int>((f.bounds.maxX - cfg.bmin[0]) / cfg.cs));
+        const int z0 = std::max(0, static_cast<int>((f.bounds.minZ - cfg.bmin[2]) / cfg.cs));
+        const int z1 =
+            std::min(hf.height - 1, static_cast<int>((f.bounds.maxZ - cfg.bmin[2]) / cfg.cs));
+        const float top = static_cast<float>(RC_SPAN_MAX_HEIGHT);
+        const auto smin = static_cast<unsigned short>(
+            std::clamp(std::floor((f.minY - cfg.bmin[1]) / cfg.ch), 0.0f, top));
+        const auto smax = static_cast<unsigned short>(
+            std::clamp(std::floor((f.maxY - cfg.bmin[1]) / cfg.ch), 0.0f, top));
+        if (smax <= smin) {
+            return true;
+        }
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                const float cx = cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs;
+                const float cz = cfg.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs;
+                if (inside(cx, cz) &&
+                    !rcAddSpan(&ctx, hf, x, z, smin, smax, RC_NULL_AREA, cfg.walkableClimb)) {
+                    return false;
+                }
+            }
+        }
+        return true;
     }
 
     rcConfig tileConfig(int tx, int tz) const {
@@ -372,6 +429,12 @@ private:
                                   cfg.walkableClimb)) {
             error = where + ": rasterising the walkable surfaces failed";
             return false;
+        }
+        for (const int f : in.solids) {
+            if (!fillSolid(ctx, *solid, solids_[static_cast<std::size_t>(f)], cfg)) {
+                error = where + ": filling a solid failed";
+                return false;
+            }
         }
         // Obstacles after the ground, so merged spans keep the obstacle's unwalkable top.
         if (!in.obstacle.empty()) {
@@ -479,6 +542,7 @@ private:
     std::vector<float> flat_;
     std::vector<unsigned char> walkableAreas_;
     std::vector<Footprint> footprints_;
+    std::vector<Footprint> solids_;
     std::vector<TileInput> inputs_;
     float bmin_[3]{}, bmax_[3]{};
     float tileWorld_ = 0;

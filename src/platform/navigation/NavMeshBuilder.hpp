@@ -37,6 +37,9 @@ struct NavMeshGeometry {
     std::vector<int> walkableIndices; // Triangles whose upward faces can be walked on.
     std::vector<int> obstacleIndices; // Triangles of obstacles, carved out of the mesh.
     std::vector<int> obstacleStarts;  // Where each obstacle's triangles start in obstacleIndices.
+    /// Pairs [first, last) of walkableIndices that close a convex solid (a box, a sphere): the
+    /// inside is filled, so the ground under a tall block is not a walkable hollow.
+    std::vector<int> solidRanges;
 
     bool hasWalkableSurface() const { return !walkableIndices.empty(); }
 };

@@ -211,7 +211,13 @@ NavMeshGeometry Navigation::gatherGeometry() {
                                                   : s->object().getComponents<Collider>();
         for (const Collider* c : colliders) {
             if (counts(*c) && taken.insert(c).second) {
+                const int first = static_cast<int>(g.walkableIndices.size());
                 appendCollider(*c, g, g.walkableIndices);
+                if (c->shape().kind != ColliderShape::Kind::Mesh) {
+                    // A closed convex shape: solid inside, walkable only on top.
+                    g.solidRanges.insert(g.solidRanges.end(),
+                                         {first, static_cast<int>(g.walkableIndices.size())});
+                }
             }
         }
     }
