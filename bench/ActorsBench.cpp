@@ -1,6 +1,6 @@
-// The world actors at level scale: a 300 m ground with its navigation mesh, the stand-in
-// walking a 20 m circle at 3 m/s, 200 enemies on rings 5 to 60 m out all chasing it, 500
-// trees on a grid beyond them, 50 shooters aiming at it, and a mission. After 120 warm-up
+// The world actors at level scale: a 300 m ground with its navigation mesh, the player's
+// character carried round a 20 m circle at 3 m/s, 200 enemies on rings 5 to 60 m out all chasing
+// it, 500 trees on a grid beyond them, 50 shooters aiming at it, and a mission. After 120 warm-up
 // frames, 600 frames of 1/60 s (targets: the components' own hook time at most 0.5 ms median
 // per frame; the whole headless frame at most 8 ms median, reported with its p99 and the
 // shares of physics and navigation).

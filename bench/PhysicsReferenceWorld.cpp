@@ -2,11 +2,49 @@
 
 #include "platform/physics/PhysicsWorld.hpp"
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <numbers>
 #include <vector>
 
 namespace canopy {
+
+namespace {
+
+/// The closest solid other than the chassis, as a vehicle's wheels need it.
+struct ClosestOtherRaycaster : btVehicleRaycaster {
+    btDynamicsWorld& world;
+    const btCollisionObject* chassis;
+
+    ClosestOtherRaycaster(btDynamicsWorld& w, const btCollisionObject* c) : world(w), chassis(c) {}
+
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        const btCollisionObject* skip;
+        Callback(const btVector3& from, const btVector3& to, const btCollisionObject* s)
+            : ClosestRayResultCallback(from, to), skip(s) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return o != skip &&
+                   !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        }
+    };
+
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
+        Callback cb(from, to, chassis);
+        world.rayTest(from, to, cb);
+        if (!cb.hasHit()) {
+            return nullptr;
+        }
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+    }
+};
+
+} // namespace
 
 struct PhysicsReferenceWorld::Impl {
     btDefaultCollisionConfiguration config;
@@ -17,9 +55,16 @@ struct PhysicsReferenceWorld::Impl {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<ClosestOtherRaycaster>> raycasters;
+    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+    float engineForce = 0;
+    float steering = 0;
 
     Impl() { world.setGravity(btVector3(0, -PhysicsWorld::kGravity, 0)); }
     ~Impl() {
+        for (auto& v : vehicles) {
+            world.removeAction(v.get());
+        }
         for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i) {
             world.removeCollisionObject(world.getCollisionObjectArray()[i]);
         }
@@ -64,7 +109,55 @@ void PhysicsReferenceWorld::addDynamicSphere(Vector3 center, float radius, float
     impl_->bodies.push_back(std::move(body));
 }
 
+void PhysicsReferenceWorld::addVehicle(const ReferenceVehicle& v) {
+    const Vector3 half = v.chassisSize * 0.5f;
+    impl_->shapes.push_back(std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z)));
+    btCollisionShape* shape = impl_->shapes.back().get();
+    btVector3 inertia(0, 0, 0);
+    shape->calculateLocalInertia(v.mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(v.mass, nullptr, shape, inertia);
+    const Vector3 c = v.chassisCenter;
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z));
+    auto body = std::make_unique<btRigidBody>(info);
+    body->forceActivationState(DISABLE_DEACTIVATION);
+    impl_->world.addRigidBody(body.get());
+
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = v.stiffness;
+    tuning.m_suspensionCompression = v.dampingCompression;
+    tuning.m_suspensionDamping = v.dampingRelaxation;
+    tuning.m_frictionSlip = v.frictionSlip;
+    tuning.m_maxSuspensionForce = 1.0e6f;
+    impl_->raycasters.push_back(std::make_unique<ClosestOtherRaycaster>(impl_->world, body.get()));
+    auto vehicle =
+        std::make_unique<btRaycastVehicle>(tuning, body.get(), impl_->raycasters.back().get());
+    vehicle->setCoordinateSystem(0, 1, 2);
+    for (std::size_t i = 0; i < v.wheelCenters.size(); ++i) {
+        const Vector3 w = v.wheelCenters[i];
+        btWheelInfo& wheel = vehicle->addWheel(
+            btVector3(w.x, w.y + v.restLength, w.z), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+            v.restLength, v.wheelRadius, tuning, static_cast<int>(i) < v.steeredWheels);
+        wheel.m_rollInfluence = v.rollInfluence;
+    }
+    impl_->world.addAction(vehicle.get());
+    impl_->vehicles.push_back(std::move(vehicle));
+    impl_->bodies.push_back(std::move(body));
+}
+
+void PhysicsReferenceWorld::driveVehicles(float engineForce, float steeringDegrees) {
+    impl_->engineForce = engineForce;
+    impl_->steering = steeringDegrees * std::numbers::pi_v<float> / 180.0f;
+}
+
 void PhysicsReferenceWorld::step(float dt) {
+    for (auto& v : impl_->vehicles) {
+        const int count = v->getNumWheels();
+        for (int i = 0; i < count; ++i) {
+            v->applyEngineForce(impl_->engineForce / static_cast<float>(count), i);
+            v->setBrake(0, i);
+            v->setSteeringValue(i < 2 ? impl_->steering : 0.0f, i);
+        }
+    }
     impl_->world.stepSimulation(dt, 0);
 }
 

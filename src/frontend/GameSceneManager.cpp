@@ -19,8 +19,20 @@ void GameSceneManager::describe(TypeBuilder<GameSceneManager>& t) {
 
 void GameSceneManager::onCreate() {
     GameManager::PLAYER_CASH = runtime().store().getInt(SavedKeys::kPlayerCash);
-    cash->setText(" " + std::to_string(GameManager::PLAYER_CASH));
+    showCash();
     cashPanel->setActive(false);
+}
+
+void GameSceneManager::onUpdate() {
+    // A purchase in the shop changes the balance while the hub is open.
+    if (GameManager::PLAYER_CASH != shownCash_) {
+        showCash();
+    }
+}
+
+void GameSceneManager::showCash() {
+    shownCash_ = GameManager::PLAYER_CASH;
+    cash->setText(" " + std::to_string(shownCash_));
 }
 
 void GameSceneManager::onStart() {

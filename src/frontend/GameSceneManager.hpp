@@ -1,7 +1,7 @@
 #pragma once
 // The menu hub: switches between the main menu, shop, level selection and loading panels
-// of one scene, shows the cash balance with the shop, and when it starts opens the panel the
-// gameplay scene asked for through GameManager::Scene.
+// of one scene, shows the cash balance with the shop (kept in step with every purchase),
+// and when it starts opens the panel the gameplay scene asked for through GameManager::Scene.
 
 #include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
@@ -29,6 +29,12 @@ public:
 protected:
     void onCreate() override;
     void onStart() override;
+    void onUpdate() override;
+
+private:
+    void showCash();
+
+    int shownCash_ = 0;
 };
 
 } // namespace canopy

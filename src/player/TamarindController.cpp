@@ -111,7 +111,6 @@ void TamarindController::onCreate() {
     rb = object().getComponent<Rigidbody>();
     currentHealth = maxHealth;
     if (!fetchRequired()) {
-        removed_ = true;
         runtime().destroy(*this);
         return;
     }

@@ -334,6 +334,7 @@ public:
     /// The air (and water) acceleration factor: 0.7 only for an input of exactly ±1, ±1.
     static float diagonalFactor(Vector3 input);
 
+    /// "Swimming" and "climbing" are the movement states.
     bool isSwimming() const { return tamarindState == TamarindState::SWIMMING; }
     bool isClimbingState() const { return tamarindState == TamarindState::CLIMBING; }
 
@@ -395,7 +396,6 @@ private:
 
     bool mounting_ = false;     // A climb's 1 s mount is running.
     bool gravitySaved_ = false; // gravityTemp holds what a climb saved.
-    bool removed_ = false;      // Creation failed: the component is being removed.
     bool wasMeshNav_ = false;   // useMeshNav at the last movement step.
 };
 

@@ -14,11 +14,7 @@ void WeaponManager::describe(TypeBuilder<WeaponManager>& t) {
     t.fields<&W::tamarindController, &W::press>()
         .classFields<&W::instance>()
         .operations<&W::KnifeUnlocked, &W::SwordUnlocked, &W::SpearUnlocked, &W::Unweapon,
-                    &W::MiddlePressed, &W::switchingWeapon>()
-        // Until the shop's class is merged here, its owned flags are reached through these.
-        .classField("ObjectOneIsLocked", &OwnedWeapons::ObjectOneIsLocked)
-        .classField("ObjectTwoIsLocked", &OwnedWeapons::ObjectTwoIsLocked)
-        .classField("ObjectThreeIsLocked", &OwnedWeapons::ObjectThreeIsLocked);
+                    &W::MiddlePressed, &W::switchingWeapon>();
 }
 
 void WeaponManager::onCreate() {

@@ -85,7 +85,7 @@ TEST_F(Arena, EveryTemplateLoads) {
         EXPECT_NO_THROW(runtime->assets().get<Template>(path)) << path;
         ++count;
     }
-    EXPECT_EQ(count, 25);
+    EXPECT_EQ(count, 34);
 }
 
 TEST_F(Arena, EnemyChasesOverTheMeshAndItsSpearHurtsOncePerSwing) {

@@ -34,12 +34,18 @@ float safeDepth(float z) {
 } // namespace
 
 Camera* Camera::main(const Runtime& runtime) {
-    for (SceneObject* o : runtime.findAllWithTag("MainCamera")) {
-        if (Camera* c = o->getComponent<Camera>(); c && c->enabled()) {
-            return c;
+    // Walked in place rather than through findAllWithTag: components ask every frame, and a
+    // list per question would be an allocation per frame.
+    Camera* found = nullptr;
+    runtime.visitObjects(false, [&](SceneObject& o) {
+        if (o.compareTag("MainCamera") && !o.isDestroyRequested()) {
+            if (Camera* c = o.getComponent<Camera>(); c && c->enabled()) {
+                found = c;
+            }
         }
-    }
-    return nullptr;
+        return found == nullptr;
+    });
+    return found;
 }
 
 Rect Camera::rect() const {

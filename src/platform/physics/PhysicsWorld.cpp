@@ -2,11 +2,13 @@
 
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/MeshCollider.hpp"
+#include "platform/physics/RaycastVehicle.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/RuntimeInternals.hpp"
 #include "platform/scene/SceneObject.hpp"
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -125,6 +127,51 @@ struct PhysicsWorld::Impl {
         RigidbodyConstraints constraints = RigidbodyConstraints::None;
     };
 
+    /// A wheel ray of a vehicle: the closest solid other than the vehicle's own chassis.
+    /// Static colliders are plain collision objects, so the hit is returned as one.
+    struct WheelRaycaster : btVehicleRaycaster {
+        btDynamicsWorld& world;
+        const btCollisionObject* chassis;
+
+        WheelRaycaster(btDynamicsWorld& w, const btCollisionObject* c) : world(w), chassis(c) {}
+
+        struct ClosestOther : btCollisionWorld::ClosestRayResultCallback {
+            const btCollisionObject* skip;
+            ClosestOther(const btVector3& from, const btVector3& to, const btCollisionObject* s)
+                : ClosestRayResultCallback(from, to), skip(s) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                return o != skip &&
+                       !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            }
+        };
+
+        void* castRay(const btVector3& from, const btVector3& to,
+                      btVehicleRaycasterResult& result) override {
+            ClosestOther cb(from, to, chassis);
+            world.rayTest(from, to, cb);
+            if (!cb.hasHit()) {
+                return nullptr;
+            }
+            result.m_hitPointInWorld = cb.m_hitPointWorld;
+            result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+            result.m_distFraction = cb.m_closestHitFraction;
+            return const_cast<btCollisionObject*>(cb.m_collisionObject);
+        }
+    };
+
+    struct VehicleRecord {
+        RaycastVehicle* component = nullptr;
+        BodyRecord* body = nullptr; // The chassis the Bullet vehicle was built on.
+        Vector3 builtCenter;        // That chassis's centre of mass at the time.
+        /// Wheel centres at rest, in the vehicle object's axes, taken at the first build.
+        std::vector<Vector3> rest;
+        /// Wheel rotations relative to the vehicle object at the first build.
+        std::vector<Quaternion> restTurn;
+        std::unique_ptr<WheelRaycaster> raycaster;
+        std::unique_ptr<btRaycastVehicle> vehicle;
+    };
+
     struct ObjectRecords {
         BodyRecord* body = nullptr;
         std::vector<ColliderRecord*> colliders;
@@ -189,7 +236,9 @@ struct PhysicsWorld::Impl {
     std::vector<Ref<SceneObject>> moved;
     std::vector<Contact> touching; // Sorted.
     std::vector<Contact> pendingExits;
-    std::unordered_set<Component*> clients; // Components holding a pointer to this world.
+    std::unordered_map<const RaycastVehicle*, std::unique_ptr<VehicleRecord>> vehicles;
+    std::vector<VehicleRecord*> vehicleList; // Registration order.
+    std::unordered_set<Component*> clients;  // Components holding a pointer to this world.
     std::uint64_t nextId = 1;
     bool writingBack = false;
     bool aabbsStale = false;
@@ -311,6 +360,11 @@ struct PhysicsWorld::Impl {
         for (ColliderRecord* c : std::vector<ColliderRecord*>(rec.triggers)) {
             unplace(*c);
             queue(*c);
+        }
+        for (VehicleRecord* v : vehicleList) {
+            if (v->body == &rec) {
+                teardown(*v);
+            }
         }
         if (rec.inWorld) {
             world.removeRigidBody(rec.body.get());
@@ -885,12 +939,151 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // ------------------------------------------------------------------------------------
+    // Vehicles.
+
+    void addVehicle(RaycastVehicle& v) {
+        if (vehicles.contains(&v)) {
+            return;
+        }
+        auto owned = std::make_unique<VehicleRecord>();
+        owned->component = &v;
+        vehicleList.push_back(owned.get());
+        vehicles.emplace(&v, std::move(owned));
+        clients.insert(&v);
+    }
+
+    void removeVehicle(RaycastVehicle& v) {
+        const auto it = vehicles.find(&v);
+        if (it == vehicles.end()) {
+            return;
+        }
+        teardown(*it->second);
+        std::erase(vehicleList, it->second.get());
+        vehicles.erase(it);
+    }
+
+    void teardown(VehicleRecord& v) {
+        if (v.vehicle) {
+            world.removeAction(v.vehicle.get());
+        }
+        v.vehicle.reset();
+        v.raycaster.reset();
+        v.body = nullptr;
+    }
+
+    void build(VehicleRecord& v, BodyRecord& b) {
+        const RaycastVehicle& c = *v.component;
+        const Transform& t = c.transform();
+        const Quaternion toLocal = t.rotation().inverse();
+        if (v.rest.empty()) {
+            for (const Ref<SceneObject>& wheel : c.wheels) {
+                v.rest.push_back(wheel ? toLocal * (wheel->transform().position() - t.position())
+                                       : Vector3::zero());
+                v.restTurn.push_back(wheel ? toLocal * wheel->transform().rotation()
+                                           : Quaternion::identity());
+            }
+        }
+        btRaycastVehicle::btVehicleTuning tuning;
+        tuning.m_suspensionStiffness = c.suspensionStiffness;
+        tuning.m_suspensionCompression = c.dampingCompression;
+        tuning.m_suspensionDamping = c.dampingRelaxation;
+        tuning.m_frictionSlip = c.frictionSlip;
+        tuning.m_maxSuspensionForce = 1.0e6f;
+        v.raycaster = std::make_unique<WheelRaycaster>(world, b.body.get());
+        v.vehicle = std::make_unique<btRaycastVehicle>(tuning, b.body.get(), v.raycaster.get());
+        v.vehicle->setCoordinateSystem(0, 1, 2);
+        for (std::size_t i = 0; i < v.rest.size(); ++i) {
+            const Vector3 mount =
+                v.rest[i] - b.centerOfMass + Vector3::up() * c.suspensionRestLength;
+            btWheelInfo& wheel = v.vehicle->addWheel(
+                toBt(mount), btVector3(0, -1, 0), btVector3(-1, 0, 0), c.suspensionRestLength,
+                c.wheelRadius, tuning, static_cast<int>(i) < c.steeredWheels);
+            wheel.m_rollInfluence = c.rollInfluence;
+        }
+        world.addAction(v.vehicle.get());
+        v.body = &b;
+        v.builtCenter = b.centerOfMass;
+    }
+
+    /// Builds each vehicle on its chassis once the chassis is in the world, again when the
+    /// chassis was rebuilt around another centre of mass, and drops it without one.
+    void prepareVehicles() {
+        for (VehicleRecord* v : vehicleList) {
+            const auto it = byObject.find(&v->component->object());
+            BodyRecord* b = it == byObject.end() ? nullptr : it->second.body;
+            if (!b || !b->inWorld || b->kinematic) {
+                teardown(*v);
+                continue;
+            }
+            if (v->vehicle && v->body == b && v->builtCenter == b->centerOfMass) {
+                continue;
+            }
+            teardown(*v);
+            build(*v, *b);
+        }
+    }
+
+    void driveVehicles() {
+        for (VehicleRecord* v : vehicleList) {
+            if (!v->vehicle) {
+                continue;
+            }
+            const RaycastVehicle& c = *v->component;
+            const int count = v->vehicle->getNumWheels();
+            const float steer = c.steering_ * std::numbers::pi_v<float> / 180.0f;
+            for (int i = 0; i < count; ++i) {
+                v->vehicle->applyEngineForce(c.engineForce_ / static_cast<float>(count), i);
+                v->vehicle->setBrake(c.brake_, i);
+                v->vehicle->setSteeringValue(i < c.steeredWheels ? steer : 0.0f, i);
+            }
+        }
+    }
+
+    void placeWheels() {
+        writingBack = true;
+        for (VehicleRecord* v : vehicleList) {
+            if (!v->vehicle) {
+                continue;
+            }
+            RaycastVehicle& c = *v->component;
+            // The wheel centre from the chassis as the step left it: the spring's length
+            // along the wheel's ray from its mount. Bullet's own wheel pose would also work
+            // out the spin and steering, which nothing here reads.
+            const btTransform& chassis = v->body->body->getCenterOfMassTransform();
+            const Quaternion chassisTurn = fromBt(chassis.getRotation());
+            const Quaternion steered =
+                chassisTurn * Quaternion::angleAxis(c.steering_, Vector3::up());
+            int onGround = 0;
+            for (int i = 0; i < v->vehicle->getNumWheels(); ++i) {
+                const btWheelInfo& info = v->vehicle->getWheelInfo(i);
+                onGround += info.m_raycastInfo.m_isInContact ? 1 : 0;
+                if (SceneObject* wheel = c.wheels[static_cast<std::size_t>(i)].get()) {
+                    const btVector3 centre = chassis * info.m_chassisConnectionPointCS +
+                                             chassis.getBasis() * info.m_wheelDirectionCS *
+                                                 info.m_raycastInfo.m_suspensionLength;
+                    // Steered about the vehicle's up. A wheel is round, so its roll is
+                    // not shown, which saves a sine and a cosine per wheel and step.
+                    const Quaternion& mount = i < c.steeredWheels ? steered : chassisTurn;
+                    const Quaternion turn = mount * v->restTurn[static_cast<std::size_t>(i)];
+                    wheel->transform().setPositionAndRotation(fromBt(centre), turn);
+                }
+            }
+            c.wheelsOnGround_ = onGround;
+            c.forwardSpeed_ = v->vehicle->getCurrentSpeedKmHour() / 3.6f;
+        }
+        writingBack = false;
+    }
+
     void step(float dt) {
         pollSettings();
         flush();
+        prepareVehicles();
         applyForces(dt);
+        driveVehicles();
         world.stepSimulation(dt, 0);
         writeBack();
+        placeWheels();
         deliverEvents();
     }
 
@@ -975,6 +1168,8 @@ PhysicsWorld::~PhysicsWorld() {
             collider->forgetWorld();
         } else if (auto* body = dynamic_cast<Rigidbody*>(c)) {
             body->forgetWorld();
+        } else if (auto* vehicle = dynamic_cast<RaycastVehicle*>(c)) {
+            vehicle->forgetWorld();
         }
     }
 }
@@ -1041,6 +1236,18 @@ void PhysicsWorld::removeBody(Rigidbody& body) {
 void PhysicsWorld::bodyDestroyed(Rigidbody& body) {
     impl_->removeBody(body);
     impl_->clients.erase(&body);
+}
+
+void PhysicsWorld::addVehicle(RaycastVehicle& vehicle) {
+    impl_->addVehicle(vehicle);
+}
+void PhysicsWorld::removeVehicle(RaycastVehicle& vehicle) {
+    impl_->removeVehicle(vehicle);
+}
+
+void PhysicsWorld::vehicleDestroyed(RaycastVehicle& vehicle) {
+    impl_->removeVehicle(vehicle);
+    impl_->clients.erase(&vehicle);
 }
 
 } // namespace canopy

@@ -1,8 +1,9 @@
 #pragma once
 // The physics service: a Bullet world holding every enabled collider and body of a runtime.
-// Each physics step applies the forces added since the last one, simulates 0.02 s, writes
-// the bodies' poses back to their transforms and then delivers trigger enter and leave
-// events. Ray casts query the same world. Bullet stays in the implementation file.
+// Each physics step applies the forces added since the last one and the vehicles' controls,
+// simulates 0.02 s, writes the bodies' poses back to their transforms (and the vehicles'
+// wheels to theirs) and then delivers trigger enter and leave events. Ray casts query the
+// same world. Bullet stays in the implementation file.
 
 #include "platform/math/Ray.hpp"
 #include "platform/math/Vector3.hpp"
@@ -15,6 +16,7 @@
 namespace canopy {
 
 class Collider;
+class RaycastVehicle;
 class Rigidbody;
 class Runtime;
 
@@ -55,6 +57,7 @@ public:
 
 private:
     friend class Collider;
+    friend class RaycastVehicle;
     friend class Rigidbody;
 
     // Service and TransformObserver: called by the runtime.
@@ -70,6 +73,9 @@ private:
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
     void bodyDestroyed(Rigidbody& body);
+    void addVehicle(RaycastVehicle& vehicle);
+    void removeVehicle(RaycastVehicle& vehicle);
+    void vehicleDestroyed(RaycastVehicle& vehicle);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

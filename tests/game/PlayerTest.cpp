@@ -1,0 +1,350 @@
+// The player's character in tables: the weapon classifiers and stances, cycling targets, roll
+// angles, the attack table under a seeded random and the air-control factor; and a character
+// built without what it needs, which says so once and stands down.
+
+#include "app/GameRuntime.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioScript.hpp"
+#include "platform/animation/Animator.hpp"
+#include "platform/camera/Camera.hpp"
+#include "platform/data/AssetLibrary.hpp"
+#include "platform/data/LoadError.hpp"
+#include "platform/data/Template.hpp"
+#include "platform/input/TouchControls.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/CapsuleCollider.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "player/GUIControls.hpp"
+#include "player/TamarindController.hpp"
+#include "player/WeaponManager.hpp"
+#include "support/TestRuntime.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace canopy::test {
+namespace {
+
+using C = TamarindController;
+
+TEST(PlayerWeapons, ClassifiersCoverEveryNumberOnce) {
+    // Each number from 1 to 20 is one-handed or two-handed, never both; -1 and 0 are none.
+    for (int n = -1; n <= 21; ++n) {
+        const bool none = n < 1;
+        EXPECT_EQ(C::IsNoWeapon(n), none) << n;
+        const bool handed = n >= 1 && n <= 20;
+        EXPECT_EQ(C::Is1HandedWeapon(n) || C::Is2HandedWeapon(n), handed) << n;
+        EXPECT_FALSE(C::Is1HandedWeapon(n) && C::Is2HandedWeapon(n)) << n;
+        EXPECT_FALSE(C::IsLeftWeapon(n) && C::IsRightWeapon(n)) << n;
+        if (C::IsLeftWeapon(n) || C::IsRightWeapon(n)) {
+            EXPECT_TRUE(C::Is1HandedWeapon(n)) << n;
+        }
+    }
+    for (int n : {7, 8, 10, 12, 14, 16}) {
+        EXPECT_TRUE(C::IsLeftWeapon(n)) << n;
+    }
+    for (int n : {9, 11, 13, 15, 17, 19}) {
+        EXPECT_TRUE(C::IsRightWeapon(n)) << n;
+    }
+    for (int n : {1, 6, 18, 20}) {
+        EXPECT_TRUE(C::Is2HandedWeapon(n)) << n;
+    }
+}
+
+TEST(PlayerWeapons, CyclingTargetsWrap) {
+    struct Row {
+        int stance, upDown, target;
+    };
+    for (const Row r : {Row{0, 1, 1}, Row{1, 1, 2}, Row{5, 1, 6}, Row{6, 1, 1}, Row{8, 1, 1},
+                        Row{16, 1, 1}, Row{17, 1, 18}, Row{1, 0, 6}, Row{0, 0, 6}, Row{3, 0, 2},
+                        Row{19, 0, 6}, Row{21, 0, 6}, Row{8, 0, 7}}) {
+        EXPECT_EQ(C::cycleTwoHandTarget(r.stance, r.upDown), r.target)
+            << r.stance << " " << r.upDown;
+    }
+    EXPECT_EQ(C::cycleTwoHandTarget(3, 2), C::kNoCycle);
+    struct Hands {
+        int left, right, leftRight, target;
+    };
+    for (const Hands h :
+         {Hands{0, 0, 1, 9}, Hands{0, 9, 1, 11}, Hands{0, 15, 1, 17}, Hands{0, 17, 1, 9},
+          Hands{0, 19, 1, 9}, Hands{0, 0, 0, 8}, Hands{7, 0, 0, 8}, Hands{8, 0, 0, 10},
+          Hands{14, 0, 0, 16}, Hands{16, 0, 0, 8}, Hands{8, 9, 2, 0}}) {
+        EXPECT_EQ(C::cycleLeftRightTarget(h.left, h.right, h.leftRight), h.target)
+            << h.left << " " << h.right << " " << h.leftRight;
+    }
+}
+
+TEST(PlayerActions, RollNumbersByDashAngle) {
+    const Vector3 forward{0, 0, 1};
+    const Vector3 up{0, 1, 0};
+    struct Row {
+        Vector3 dash;
+        int roll;
+    };
+    for (const Row r :
+         {Row{{0, 0, 1}, 1}, Row{{1, 0, 0}, 2}, Row{{0, 0, -1}, 3}, Row{{-1, 0, 0}, 4},
+          Row{{1, 0, 1.01f}, 1}, Row{{1, 0, 0.99f}, 2}, Row{{1, 0, -0.99f}, 2},
+          Row{{1, 0, -1.01f}, 3}, Row{{-1, 0, -0.99f}, 4}, Row{{-1, 0, 1.01f}, 1},
+          // Exactly on a boundary, or no direction at all: no roll.
+          Row{{1, 0, 1}, 0}, Row{{1, 0, -1}, 0}, Row{{-1, 0, -1}, 0}, Row{{-1, 0, 1}, 0},
+          Row{{0, 0, 0}, 0}}) {
+        EXPECT_EQ(C::rollNumberFor(r.dash, forward, up), r.roll) << r.dash.x << "," << r.dash.z;
+    }
+    // The angles are the character's own: turned to face +x, a dash along +x is forward.
+    EXPECT_EQ(C::rollNumberFor({1, 0, 0}, {1, 0, 0}, up), 1);
+    EXPECT_EQ(C::rollNumberFor({0, 0, -1}, {1, 0, 0}, up), 2);
+}
+
+TEST(PlayerActions, AttackTable) {
+    struct Row {
+        Weapon stance;
+        int side, left, right;
+        int first, last;
+        float lock;
+        bool arms;
+    };
+    const Row rows[] = {
+        {Weapon::UNARMED, 2, 0, 0, 4, 6, 0.7f, true},
+        {Weapon::ARMED, 2, 0, 11, 4, 6, 0.7f, true},        // The knife.
+        {Weapon::ARMED, 2, 0, 9, 8, 14, 0.7f, true},        // The sword.
+        {Weapon::ARMED, 2, 0, 19, 1, 7, 0.75f, true},       // The spear.
+        {Weapon::ARMEDSHIELD, 2, 7, 15, 5, 9, 0.75f, true}, // An item.
+        {Weapon::UNARMED, 1, 0, 0, 1, 3, 0.7f, false},
+        {Weapon::ARMED, 1, 14, 0, 1, 4, 0.75f, false},
+        {Weapon::ARMED, 1, 8, 9, 1, 7, 0.7f, false},
+        {Weapon::ARMED, 1, 12, 0, 1, 3, 0.75f, false},
+        {Weapon::ARMED, 3, 8, 9, 1, 3, 0.75f, false},
+        {Weapon::ARMED, 5, 0, 13, 0, 0, 0.75f, false},
+        {Weapon::TWOHANDSWORD, 1, 1, 0, 1, 10, 1.1f, true},
+        {Weapon::TWOHANDSPEAR, 2, 2, 0, 1, 9, 1.1f, true},
+        {Weapon::TWOHANDCLUB, 2, 20, 0, 1, 9, 1.1f, false},
+        {Weapon::RIFLE, 2, 18, 0, 1, 2, 1.1f, false},
+        {Weapon::SHIELD, 1, 7, 0, 1, 1, 1.1f, true},
+        {Weapon::TWOHANDAXE, 3, 3, 0, 1, 5, 1.5f, true},
+        {Weapon::STAFF, 2, 6, 0, 1, 5, 1.0f, true},
+        {Weapon::TWOHANDBOW, 2, 4, 0, 1, 5, 0.75f, true},
+        {Weapon::TWOHANDCROSSBOW, 1, 5, 0, 1, 5, 0.75f, true},
+    };
+    for (const Row& r : rows) {
+        const C::AttackPlan plan = C::attackPlan(r.stance, r.side, r.left, r.right);
+        EXPECT_EQ(plan.first, r.first) << static_cast<int>(r.stance) << " side " << r.side;
+        EXPECT_EQ(plan.last, r.last) << static_cast<int>(r.stance) << " side " << r.side;
+        EXPECT_FLOAT_EQ(plan.lockTime, r.lock) << static_cast<int>(r.stance);
+        EXPECT_EQ(plan.arms, r.arms) << static_cast<int>(r.stance) << " side " << r.side;
+    }
+}
+
+TEST(PlayerMovement, AirControlFactorOnlyForExactDiagonals) {
+    EXPECT_FLOAT_EQ(C::diagonalFactor({1, 0, 1}), 0.7f);
+    EXPECT_FLOAT_EQ(C::diagonalFactor({-1, 0, 1}), 0.7f);
+    EXPECT_FLOAT_EQ(C::diagonalFactor({1, 0, -1}), 0.7f);
+    EXPECT_FLOAT_EQ(C::diagonalFactor({1, 0, 0.99f}), 1.0f);
+    EXPECT_FLOAT_EQ(C::diagonalFactor({1, 0, 0}), 1.0f);
+    EXPECT_FLOAT_EQ(C::diagonalFactor({0, 0, 0}), 1.0f);
+}
+
+/// A runtime with ground, a main camera and one character copied from the template.
+class Character : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runtime = createGameRuntime(quietOptions(), GameRuntimeKind::Scenario);
+        SceneObject& ground = runtime->createObject("Ground");
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.addComponent<BoxCollider>().setSize({40, 1, 40});
+        SceneObject& camera = runtime->createObject("MainCamera");
+        camera.setTag("MainCamera");
+        camera.addComponent<Camera>();
+    }
+    void TearDown() override { WeaponManager::instance.reset(); }
+
+    C& spawnCharacter() {
+        auto source = runtime->assets().get<Template>("templates/player.json");
+        SceneObject& o = runtime->instantiate(*source, {0, 0, 0}, Quaternion::identity());
+        return *o.getComponent<C>();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            runtime->frame(kFrame);
+        }
+    }
+    int logged(std::string_view text) const {
+        int n = 0;
+        for (const LogLine& line : runtime->log().lines()) {
+            n += line.text == text ? 1 : 0;
+        }
+        return n;
+    }
+
+    std::unique_ptr<Runtime> runtime;
+};
+
+TEST_F(Character, WeaponStateFollowsTheNumberAndTheShieldHand) {
+    C& c = spawnCharacter();
+    Animator& a = *c.animator;
+    struct Row {
+        int number, left, right;
+        Weapon stance;
+    };
+    for (const Row r : {Row{-1, 0, 0, Weapon::RELAX}, Row{0, 0, 0, Weapon::UNARMED},
+                        Row{1, 0, 0, Weapon::TWOHANDSWORD}, Row{6, 0, 0, Weapon::STAFF},
+                        Row{11, 0, 11, Weapon::ARMED}, Row{19, 0, 19, Weapon::ARMED},
+                        Row{7, 7, 0, Weapon::SHIELD}, Row{9, 7, 9, Weapon::ARMEDSHIELD},
+                        Row{18, 0, 0, Weapon::RIFLE}, Row{20, 0, 0, Weapon::TWOHANDCLUB}}) {
+        a.setInteger("LeftWeapon", r.left);
+        a.setInteger("RightWeapon", r.right);
+        c.SetWeaponState(r.number);
+        EXPECT_EQ(c.weapon, r.stance) << r.number;
+    }
+    // Numbers without a stance leave it as it is.
+    c.SetWeaponState(21);
+    EXPECT_EQ(c.weapon, Weapon::TWOHANDCLUB);
+    c.SetWeaponState(-2);
+    EXPECT_EQ(c.weapon, Weapon::TWOHANDCLUB);
+}
+
+TEST_F(Character, StandingAttacksUnderASeededRandom) {
+    C& c = spawnCharacter();
+    frames(90); // Past the start's sheath lock, grounded.
+    ASSERT_TRUE(c.isGrounded);
+    ASSERT_TRUE(c.canAction);
+    c.weapon = Weapon::ARMED;
+    c.rightWeapon = 9;
+    for (int i = 0; i < 20; ++i) {
+        C::cuttingTree = false;
+        c.Attack(2);
+        const int n = c.animator->getInteger("Action");
+        EXPECT_GE(n, 8);
+        EXPECT_LE(n, 14);
+        EXPECT_TRUE(C::cuttingTree);
+        frames(1);
+        EXPECT_FALSE(c.canAction); // The lock takes hold a frame later.
+        // Within the lock a direct call still sets "Action" to 0 and fires the trigger.
+        c.Attack(2);
+        EXPECT_EQ(c.animator->getInteger("Action"), 0);
+        frames(44); // 0.73 s: the sword's 0.7 s lock is over.
+        ASSERT_TRUE(c.canAction) << i;
+    }
+    C::cuttingTree = false;
+}
+
+TEST_F(Character, AHitWhileBlockingOnlyEverPushesBackward) {
+    C& c = spawnCharacter();
+    c.object().getComponent<GUIControls>()->setEnabled(false); // Its toggle owns the block.
+    runtime->service<TouchControls>().scripted().setAxis("TargetBlock", -1);
+    frames(90);
+    ASSERT_TRUE(c.isBlocking);
+    const Vector3 start = c.transform().position();
+    for (int i = 0; i < 12; ++i) {
+        c.GetHit();
+        EXPECT_GE(c.animator->getInteger("Action"), 1);
+        EXPECT_LE(c.animator->getInteger("Action"), 2);
+        frames(40); // Past the hit lock, blocking again.
+        ASSERT_TRUE(c.isBlocking) << i;
+    }
+    const Vector3 moved = c.transform().position() - start;
+    EXPECT_NEAR(moved.x, 0, 1e-3);
+    EXPECT_LT(moved.z, -0.05f); // Backward: the character faces +z.
+}
+
+TEST_F(Character, CreationClearsAnArmedBlowOfAnEarlierRun) {
+    C::cuttingTree = true;
+    spawnCharacter();
+    EXPECT_FALSE(C::cuttingTree);
+}
+
+TEST_F(Character, WithoutItsPartsItSaysSoAndStandsDown) {
+    struct Case {
+        bool animator, body, capsule;
+        const char* line;
+    };
+    for (const Case k : {Case{false, true, true, "ERROR: There is no animator for character."},
+                         Case{true, false, true,
+                              "TamarindController on P: no Rigidbody on the "
+                              "character"},
+                         Case{true, true, false,
+                              "TamarindController on P: no CapsuleCollider "
+                              "on the character"}}) {
+        SetUp(); // A world of its own, so each case's lines are counted alone.
+        SceneObject& p = runtime->createObject("P");
+        p.setActive(false);
+        if (k.body) {
+            p.addComponent<Rigidbody>();
+        }
+        if (k.capsule) {
+            p.addComponent<CapsuleCollider>();
+        }
+        if (k.animator) {
+            p.addComponent<Animator>();
+        }
+        p.addComponent<C>();
+        p.addComponent<WeaponManager>();
+        p.addComponent<GUIControls>();
+        p.setActive(true);
+        frames(3);
+        EXPECT_EQ(logged(k.line), 1) << k.line;
+        EXPECT_EQ(p.getComponent<C>(), nullptr) << k.line;
+        EXPECT_EQ(logged("WeaponManager on P: no TamarindController to arm"), 1);
+        EXPECT_EQ(logged("GUIControls on P: no TamarindController to drive"), 1);
+    }
+}
+
+TEST_F(Character, WithoutACameraItSaysSoAndStandsDown) {
+    runtime->destroy(*runtime->find("MainCamera"));
+    frames(1);
+    auto source = runtime->assets().get<Template>("templates/player.json");
+    SceneObject& o = runtime->instantiate(*source, {0, 0, 0}, Quaternion::identity());
+    frames(2);
+    EXPECT_EQ(logged("ERROR: There is no camera in scene."), 1);
+    EXPECT_EQ(o.getComponent<C>(), nullptr);
+}
+
+TEST_F(Character, ACameraLookingStraightDownStillSteers) {
+    C& c = spawnCharacter();
+    // Looking straight down with the top of the picture toward +z.
+    runtime->find("MainCamera")->transform().setRotation(Quaternion::euler(90, 0, 0));
+    c.inputVertical = 1;
+    c.inputHorizontal = 0;
+    c.CameraRelativeInput();
+    EXPECT_NEAR(c.inputVec.z, 1, 1e-5);
+    EXPECT_NEAR(c.inputVec.x, 0, 1e-5);
+    c.inputVertical = 0;
+    c.inputHorizontal = 1;
+    c.CameraRelativeInput();
+    EXPECT_NEAR(c.inputVec.x, 1, 1e-5);
+}
+
+TEST(PlayerScene, ARequiredReferenceLeftEmptyIsRefusedNamingTheField) {
+    namespace fs = std::filesystem;
+    for (const char* field : {"healthBar", "DamagePlayer", "bloodSplash"}) {
+        std::string folder = (fs::temp_directory_path() / "canopy-player-XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        const fs::path scene = fs::path(folder) / "faulty.json";
+        std::ofstream(scene) << R"({ "objects": [ { "template": "templates/player.json",
+            "name": "Hero", "overrides": { ":TamarindController.)"
+                             << field << R"(": null } } ] })";
+        auto runtime = createGameRuntime(quietOptions(), GameRuntimeKind::Scenario);
+        std::string error;
+        const auto script =
+            parseScenarioText(folder + "/faults.scn", "load " + scene.string() + "\n", error);
+        ASSERT_TRUE(script) << error;
+        std::string report;
+        int status = 0;
+        try {
+            status = runScenario(*runtime, *script, kFrame, report);
+        } catch (const LoadError& e) {
+            status = 1;
+            report = e.what();
+        }
+        EXPECT_EQ(status, 1) << report;
+        const std::string expected = std::string("faulty.json: Hero:TamarindController.") + field +
+                                     ": is required but not set";
+        EXPECT_NE(report.find(expected), std::string::npos) << report;
+        fs::remove_all(folder);
+    }
+}
+
+} // namespace
+} // namespace canopy::test
