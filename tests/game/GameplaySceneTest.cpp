@@ -207,5 +207,46 @@ TEST(GameplayScene, EveryStepOfADestListIsSavedInactiveWithItsObjectiveLast) {
     }
 }
 
+TEST(GameplayScene, TheWeaponButtonKeepsClearOfTheOtherWidgets) {
+    const json scene = readScene(std::string(CANOPY_ASSET_DIR) + "/scenes/gameplay.json");
+    struct Box {
+        std::string path;
+        double x, y, w, h;
+    };
+    std::vector<Box> others;
+    std::optional<Box> weapon;
+    forEachEntry(scene["objects"], "", json::array({0, 0, 0}),
+                 [&](const json& e, const std::string& path, const json&) {
+                     const json components = e.value("components", json::array());
+                     for (const json& c : components) {
+                         const json fields = c.value("fields", json::object());
+                         if (!fields.contains("rect")) {
+                             continue;
+                         }
+                         const json& r = fields["rect"];
+                         const Box b{path, r[0], r[1], r[2], r[3]};
+                         if (path.rfind("Hud/Weapon", 0) == 0) {
+                             weapon = b;
+                         } else if (path.rfind("Hud/", 0) == 0 || path.rfind("Timer", 0) == 0 ||
+                                    path == "GameManager/PauseButton") {
+                             others.push_back(b); // What is on screen while playing.
+                         }
+                     }
+                 });
+    // A conversation's panel as the talker template lays it out, the character's health bar,
+    // and the action panel's weapon and gesture blocks.
+    others.push_back({"Talker/Convo", 240, 520, 800, 160});
+    others.push_back({"Player/PlayerHud/HealthBar", 760, 26, 240, 18});
+    others.push_back({"action panel weapons", 1000, 260, 205, 455});
+    others.push_back({"action panel gestures", 585, 650, 415, 60});
+    ASSERT_TRUE(weapon);
+    EXPECT_GT(others.size(), 10u);
+    for (const Box& o : others) {
+        const bool apart = weapon->x + weapon->w <= o.x || o.x + o.w <= weapon->x ||
+                           weapon->y + weapon->h <= o.y || o.y + o.h <= weapon->y;
+        EXPECT_TRUE(apart) << "Hud/Weapon overlaps " << o.path;
+    }
+}
+
 } // namespace
 } // namespace canopy
