@@ -1,5 +1,6 @@
 #include "app/CommandLine.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -19,12 +20,55 @@ bool parseSize(const std::string& text, int& width, int& height) {
            parseNumber(text.substr(x + 1), height) && width > 0 && height > 0;
 }
 
+/// The options that only make sense together, or not together.
+std::string checkPlayModes(const CommandLine& cl) {
+    if (cl.autoplay && cl.replay) {
+        return "--autoplay and --replay cannot be used together";
+    }
+    if (cl.autoplay || cl.replay) {
+        const char* mode = cl.autoplay ? "--autoplay" : "--replay";
+        if (cl.scenario) {
+            return std::string("--scenario cannot be used with ") + mode;
+        }
+        if (cl.frames) {
+            return std::string("--frames cannot be used with ") + mode;
+        }
+    }
+    if (!cl.autoplay && cl.levels) {
+        return "--levels needs --autoplay";
+    }
+    if (!cl.autoplay && cl.record) {
+        return "--record needs --autoplay";
+    }
+    return "";
+}
+
 } // namespace
+
+std::optional<LevelRange> parseLevelRange(const std::string& text) {
+    auto level = [](const std::string& t) -> std::optional<int> {
+        if (t.empty() || t.size() > 2 ||
+            !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            return std::nullopt;
+        }
+        const int n = std::stoi(t);
+        return n >= 1 && n <= 10 ? std::optional<int>(n) : std::nullopt;
+    };
+    const auto dash = text.find('-');
+    const auto first = level(text.substr(0, dash));
+    const auto last = dash == std::string::npos ? first : level(text.substr(dash + 1));
+    if (!first || !last || *first > *last) {
+        return std::nullopt;
+    }
+    return LevelRange{*first, *last};
+}
 
 const char* usageText() {
     return "usage: canopy [--headless] [--frames N] [--scene NAME] [--seed N] [--data-dir DIR]\n"
            "              [--dt SECONDS] [--screen WxH] [--asset-dir DIR]\n"
            "              [--scenario FILE] [--window] [--screenshot FILE]\n"
+           "       canopy --headless --autoplay [--levels A-B] [--record FILE]\n"
+           "       canopy --headless --replay FILE\n"
            "\n"
            "  --headless         run the frame loop without a window, as fast as possible\n"
            "  --frames N         stop after N frames\n"
@@ -38,7 +82,11 @@ const char* usageText() {
            "                     one did not, 2 when the file is malformed; in a window where\n"
            "                     a display exists (its screenshot lines write pictures)\n"
            "  --window           run a scenario in a window (without a display: exit 3)\n"
-           "  --screenshot FILE  render frames and write the last one as a PNG\n";
+           "  --screenshot FILE  render frames and write the last one as a PNG\n"
+           "  --autoplay         the bot plays the game from the splash, as a player would\n"
+           "  --levels A-B       with --autoplay: only levels A to B (1 to 10), or one level N\n"
+           "  --record FILE      with --autoplay: write the bot's inputs, frame by frame\n"
+           "  --replay FILE      play a recording back without the bot\n";
 }
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
@@ -108,9 +156,28 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                 return {std::nullopt, "--screenshot needs a file"};
             }
             cl.screenshot = v;
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
+        } else if (a == "--levels") {
+            if (!value(v) || !(cl.levels = parseLevelRange(v))) {
+                return {std::nullopt, "--levels needs A-B with 1 <= A <= B <= 10, or one level"};
+            }
+        } else if (a == "--record") {
+            if (!value(v) || v.empty()) {
+                return {std::nullopt, "--record needs a file"};
+            }
+            cl.record = v;
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty()) {
+                return {std::nullopt, "--replay needs a file"};
+            }
+            cl.replay = v;
         } else {
             return {std::nullopt, "unknown option " + a};
         }
+    }
+    if (std::string problem = checkPlayModes(cl); !problem.empty()) {
+        return {std::nullopt, problem};
     }
     return {cl, {}};
 }

@@ -9,6 +9,13 @@
 
 namespace canopy {
 
+/// Levels `first` to `last` (1 to 10) of an autoplay run.
+struct LevelRange {
+    int first = 1;
+    int last = 10;
+    bool operator==(const LevelRange&) const = default;
+};
+
 struct CommandLine {
     bool headless = false;
     bool window = false; // A scenario in a window, even where no display is announced.
@@ -23,6 +30,10 @@ struct CommandLine {
     int screenWidth = 1280;
     int screenHeight = 720;
     bool help = false;
+    bool autoplay = false;                       // The bot plays the game from the splash.
+    std::optional<LevelRange> levels;            // With --autoplay: only these levels.
+    std::optional<std::filesystem::path> record; // With --autoplay: the inputs, frame by frame.
+    std::optional<std::filesystem::path> replay; // Plays a recording back without the bot.
 };
 
 struct CommandLineResult {
@@ -31,6 +42,8 @@ struct CommandLineResult {
 };
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+/// "A-B" (1 <= A <= B <= 10) or a single level "N"; empty when it is neither.
+std::optional<LevelRange> parseLevelRange(const std::string& text);
 const char* usageText();
 /// The XDG data directory for Canopy ($XDG_DATA_HOME/canopy or ~/.local/share/canopy).
 std::filesystem::path defaultDataDir();

@@ -65,6 +65,12 @@ int runCanopy(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     }
+    if (cl.autoplay || cl.replay) {
+        // The command line is settled; the bot that plays it comes with its walkthrough.
+        std::fprintf(stderr, "canopy: %s is not available in this build yet\n",
+                     cl.autoplay ? "--autoplay" : "--replay");
+        return 2;
+    }
     try {
         if (cl.scenario) {
             const bool windowed = cl.window || (!cl.headless && hasDisplay());

@@ -150,5 +150,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "", "Holder:PlayerInstanceManager.palyer: is required but not set"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SceneFaultTest,
+    testing::Values(
+        FaultCase{"NineLevelGroups",
+                  R"({ "name": "Level", "components": [ { "type": "PlayerPositionManager",
+                       "fields": { "playerPositions": ["Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground"],
+                                   "levelItems": ["Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground"] } } ] })",
+                  "",
+                  "Level:PlayerPositionManager: PlayerPositionManager.levelItems has 9 entries: "
+                  "element 9 (level 10) is missing"},
+        FaultCase{
+            "NoSpawnMarkers",
+            R"({ "name": "Level", "components": [ { "type": "PlayerPositionManager",
+                       "fields": { "playerPositions": [],
+                                   "levelItems": ["Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground"] } } ] })",
+            "",
+            "PlayerPositionManager.playerPositions has 0 entries: element 0 (level 1) is missing"},
+        FaultCase{"AnEmptyLevelGroup",
+                  R"({ "name": "Level", "components": [ { "type": "PlayerPositionManager",
+                       "fields": { "playerPositions": ["Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground"],
+                                   "levelItems": ["Ground", "Ground", "Ground", null, "Ground", "Ground", "Ground", "Ground", "Ground", "Ground"] } } ] })",
+                  "", "Level:PlayerPositionManager.levelItems: element 3 is required but not set"},
+        FaultCase{"ElevenSpawnMarkers",
+                  R"({ "name": "Level", "components": [ { "type": "PlayerPositionManager",
+                       "fields": { "playerPositions": ["Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground"],
+                                   "levelItems": ["Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground", "Ground"] } } ] })",
+                  "", "playerPositions has 11 entries: element 10 and later match no level index"}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace canopy::test

@@ -58,7 +58,10 @@ TEST_F(Executable, HeadlessFramesExitZero) {
 }
 
 TEST_F(Executable, BadCommandLinePrintsUsageAndExitsTwo) {
-    for (const char* args : {"--frames", "--frames -3", "--dt 0", "--screen 12", "--wat"}) {
+    for (const char* args :
+         {"--frames", "--frames -3", "--dt 0", "--screen 12", "--wat",
+          "--headless --autoplay --levels 11", "--headless --autoplay --levels 0-3",
+          "--headless --autoplay --scenario x.scn", "--headless --replay"}) {
         const ProcessRun run = runCanopy(args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.output.find("usage: canopy"), std::string::npos) << args;

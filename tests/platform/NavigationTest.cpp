@@ -203,6 +203,19 @@ TEST(NavigationGeometry, ObstacleMakesThePathGoAround) {
     }
 }
 
+TEST(NavigationGeometry, ATallSolidBlockOnTheSurfaceIsWalkableOnTopAndSolidInside) {
+    NavigationWorld w;
+    SceneObject& ground = w.ground();
+    w.box("Block", {0, 2, 0}, {10, 4, 10}, &ground); // A lookout: part of the surface.
+    ASSERT_TRUE(w.nav->bake());
+    EXPECT_TRUE(w.nav->samplePosition({0, 4, 0}, 0.3f).has_value()) << "its top is walkable";
+    EXPECT_FALSE(w.nav->samplePosition({0, 0, 0}, 1.0f).has_value())
+        << "the ground under it is no hollow to walk in";
+    std::vector<Vector3> corners;
+    EXPECT_EQ(w.nav->findPath({-12, 0, 0}, {12, 0, 0}, corners), NavPathStatus::Complete);
+    EXPECT_GT(pathLength(corners), 25) << "the way round the block";
+}
+
 // ---------------------------------------------------------------------------------------
 // When the mesh is baked.
 
@@ -233,6 +246,84 @@ TEST(NavigationBaking, RequestedBakeHappensAtTheEndOfTheFrame) {
     EXPECT_EQ(w.nav->stats().builds, 1);
     w.frames(3);
     EXPECT_EQ(w.nav->stats().builds, 1) << "one request, one bake";
+}
+
+// An obstacle that goes in play re-opens its area, and one that comes back closes it again:
+// only the tiles under it are baked again, at the end of that frame, and an agent walking
+// meanwhile keeps its destination.
+struct ObstacleRemoval {
+    const char* name;
+    std::function<void(NavigationWorld&, SceneObject&)> remove;
+};
+
+class NavigationObstacleRemoval : public ::testing::TestWithParam<ObstacleRemoval> {};
+
+TEST_P(NavigationObstacleRemoval, ReopensItsTilesAtTheEndOfTheFrame) {
+    NavigationWorld w;
+    w.ground({}, 120, 40);
+    SceneObject& gate = w.obstacle({0, 0, 0}, {1, 2, 40}); // Closes the ground from edge to edge.
+    NavMeshAgent& agent = w.agent({-6, 0, 0});
+    ASSERT_TRUE(w.nav->bake());
+    const int tiles = w.nav->stats().tileCount;
+    agent.setDestination({6, 0, 0});
+    w.frames(30);
+    std::vector<Vector3> corners;
+    EXPECT_NE(w.nav->findPath({-6, 0, 0}, {6, 0, 0}, corners), NavPathStatus::Complete);
+    EXPECT_LT(agent.transform().position().x, 0) << "the gate is shut";
+
+    GetParam().remove(w, gate);
+    EXPECT_EQ(w.nav->stats().tileRebakes, 0) << "nothing happens before the end of the frame";
+    w.frames(1);
+    EXPECT_EQ(w.nav->stats().tileRebakes, 1);
+    EXPECT_EQ(w.nav->stats().builds, 1) << "no whole bake";
+    EXPECT_GT(w.nav->stats().lastRebakeTiles, 0);
+    EXPECT_LT(w.nav->stats().lastRebakeTiles, tiles) << "only the tiles under the gate";
+    ASSERT_EQ(w.nav->findPath({-6, 0, 0}, {6, 0, 0}, corners), NavPathStatus::Complete);
+    EXPECT_NEAR(pathLength(corners), 12, 0.5f);
+    EXPECT_TRUE(w.runUntil(
+        [&] {
+            return flatDistance(agent.transform().position(), {6, 0, 0}) < 0.1f;
+        },
+        10.0))
+        << "the agent kept its destination and walks through";
+    EXPECT_EQ(agent.destination().x, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gate, NavigationObstacleRemoval,
+    ::testing::Values(ObstacleRemoval{"Destroyed",
+                                      [](NavigationWorld& w, SceneObject& o) { w.rt->destroy(o); }},
+                      ObstacleRemoval{"Deactivated",
+                                      [](NavigationWorld&, SceneObject& o) { o.setActive(false); }},
+                      ObstacleRemoval{"ObstacleDisabled",
+                                      [](NavigationWorld&, SceneObject& o) {
+                                          o.getComponent<NavMeshObstacle>()->setEnabled(false);
+                                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NavigationObstacles, OneActivatedInPlayCarvesItsAreaAndGoingTwiceInAFrameBakesOnce) {
+    NavigationWorld w;
+    w.ground({}, 120, 40);
+    SceneObject& gate = w.obstacle({0, 0, 0}, {1, 2, 40});
+    gate.setActive(false);
+    ASSERT_TRUE(w.nav->bake());
+    std::vector<Vector3> corners;
+    ASSERT_EQ(w.nav->findPath({-6, 0, 0}, {6, 0, 0}, corners), NavPathStatus::Complete);
+
+    // Carving may need more polygons in a tile than the mesh numbers: then it bakes whole.
+    gate.setActive(true);
+    w.frames(1);
+    EXPECT_EQ(w.nav->stats().tileRebakes + w.nav->stats().builds, 2);
+    EXPECT_NE(w.nav->findPath({-6, 0, 0}, {6, 0, 0}, corners), NavPathStatus::Complete);
+
+    const int rebakes = w.nav->stats().tileRebakes;
+    gate.setActive(false);
+    w.rt->destroy(gate);
+    w.frames(1);
+    EXPECT_EQ(w.nav->stats().tileRebakes, rebakes + 1) << "one re-bake for the frame";
+    EXPECT_EQ(w.nav->findPath({-6, 0, 0}, {6, 0, 0}, corners), NavPathStatus::Complete);
+    w.frames(2);
+    EXPECT_EQ(w.nav->stats().tileRebakes, rebakes + 1);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -116,6 +116,43 @@ TEST(SceneFile, BuildsObjectsFieldsReferencesAndTemplateInstances) {
     EXPECT_NEAR(treeB->transform().eulerAngles().y, 90.0f, 1e-3f);
 }
 
+TEST(SceneFile, AnInstancePlacesChildrenUnderATemplateChildAndSetsAChildsActiveFlag) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("canopy-under-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << R"({"objects": [
+        {"template": "templates/tree.json", "name": "T", "overrides": {"Crown:active": false},
+         "childrenUnder": {"Crown": [{"name": "Nest", "position": [1, 0, 0],
+             "components": [{"type": "SceneFileTestHolder", "fields": {"target": "T"}}]}]},
+         "children": [{"name": "Root"}]}]})";
+    AssetLibrary assets(CANOPY_TEST_DATA_DIR);
+    const SceneDocument doc = parseSceneFile(file, assets);
+    std::filesystem::remove(file);
+    ASSERT_EQ(doc.roots.size(), 1u);
+    const ObjectSpec& tree = doc.roots[0];
+    ASSERT_EQ(tree.children.size(), 2u) << "the template's child, then the instance's own";
+    const ObjectSpec& crown = tree.children[0];
+    EXPECT_EQ(crown.name, "Crown");
+    EXPECT_FALSE(crown.active);
+    ASSERT_EQ(crown.children.size(), 1u);
+    EXPECT_EQ(crown.children[0].name, "Nest");
+    EXPECT_EQ(crown.children[0].position, (Vector3{1, 0, 0}));
+    EXPECT_EQ(tree.children[1].name, "Root");
+
+    EXPECT_NE(loadErrorOf(R"({"objects": [{"template": "templates/tree.json", "name": "T",
+        "childrenUnder": {"Trunk": [{"name": "N"}]}}]})")
+                  .find("T: childrenUnder \"Trunk\": no such child"),
+              std::string::npos);
+    EXPECT_NE(loadErrorOf(R"({"objects": [{"template": "templates/tree.json", "name": "T",
+        "overrides": {"Crown:active": 0}}]})")
+                  .find("\"Crown:active\": expected true or false"),
+              std::string::npos);
+    EXPECT_NE(loadErrorOf(R"({"objects": [{"template": "templates/tree.json", "name": "T",
+        "childrenUnder": {"Crown": [{"name": "N", "components": [{"type": "HookRecorder",
+        "fields": {"lable": 1}}]}]}}]})")
+                  .find("T/Crown/N:HookRecorder.lable"),
+              std::string::npos);
+}
+
 TEST(SceneFile, InstantiateCopiesATemplateAtAPose) {
     Runtime rt(dataOptions());
     auto tree = rt.assets().loadTemplate("templates/tree.json");

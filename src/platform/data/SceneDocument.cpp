@@ -31,7 +31,16 @@ std::string joinPath(const std::string& base, const std::string& path) {
 }
 
 /// Where a container sits in a scene, template or asset file, for the nesting limits.
-enum class Role { Document, ObjectList, ObjectEntry, ComponentList, Component, Fields, Value };
+enum class Role {
+    Document,
+    ObjectList,
+    ObjectEntry,
+    ChildLists,
+    ComponentList,
+    Component,
+    Fields,
+    Value
+};
 
 Role roleOf(Role parent, const std::string& key, const json& child) {
     switch (parent) {
@@ -52,7 +61,12 @@ Role roleOf(Role parent, const std::string& key, const json& child) {
         if (key == "components" && child.is_array()) {
             return Role::ComponentList;
         }
+        if (key == "childrenUnder" && child.is_object()) {
+            return Role::ChildLists;
+        }
         return key == "overrides" ? Role::Fields : Role::Value;
+    case Role::ChildLists:
+        return child.is_array() ? Role::ObjectList : Role::Value;
     case Role::ComponentList:
         return child.is_object() ? Role::Component : Role::Value;
     case Role::Component:
@@ -356,13 +370,38 @@ private:
         ObjectSpec spec = inner.parseObject(source, parentPath, path, &name);
 
         static const std::set<std::string, std::less<>> known = {
-            "template", "name",  "tag",       "layer",    "active",    "position",
-            "rotation", "scale", "overrides", "children", "components"};
+            "template", "name",  "tag",       "layer",         "active",   "position",
+            "rotation", "scale", "overrides", "childrenUnder", "children", "components"};
         readBody(j, known, spec, path, base);
+        if (j.contains("childrenUnder")) {
+            addChildrenUnder(spec, j["childrenUnder"], path, base);
+        }
         if (j.contains("overrides")) {
             applyOverrides(spec, j["overrides"], path, base);
         }
         return spec;
+    }
+
+    /// Extra children placed under a child of the template: {"Reveal": [ entries ]}.
+    void addChildrenUnder(ObjectSpec& spec, const json& under, const std::string& path,
+                          const std::string& base) {
+        if (!under.is_object()) {
+            throw LoadError(ctx_.file, path, "childrenUnder: expected an object");
+        }
+        for (const auto& [childPath, entries] : under.items()) {
+            ObjectSpec* target = findSpec(spec, childPath);
+            if (!target) {
+                throw LoadError(ctx_.file, path,
+                                "childrenUnder \"" + childPath + "\": no such child");
+            }
+            if (!entries.is_array()) {
+                throw LoadError(ctx_.file, joinPath(path, childPath),
+                                "childrenUnder: expected an array");
+            }
+            for (const json& c : entries) {
+                target->children.push_back(parseObject(c, joinPath(path, childPath), base));
+            }
+        }
     }
 
     /// What plain objects and template instances share: the known keys, the pose, extra
@@ -501,7 +540,8 @@ private:
         return doc;
     }
 
-    /// Overrides are written "childPath:Type.field" (an empty child path is the instance).
+    /// Overrides are written "childPath:Type.field" (an empty child path is the instance),
+    /// or "childPath:active" for a child's saved active flag.
     void applyOverrides(ObjectSpec& spec, const json& overrides, const std::string& path,
                         const std::string& base) {
         if (!overrides.is_object()) {
@@ -509,6 +549,20 @@ private:
         }
         for (const auto& [key, value] : overrides.items()) {
             const auto colon = key.find(':');
+            if (colon != std::string::npos && key.substr(colon + 1) == "active") {
+                ObjectSpec* target = findSpec(spec, key.substr(0, colon));
+                if (!target) {
+                    throw LoadError(ctx_.file, path,
+                                    "override \"" + key + "\": no child \"" + key.substr(0, colon) +
+                                        "\"");
+                }
+                if (!value.is_boolean()) {
+                    throw LoadError(ctx_.file, path,
+                                    "override \"" + key + "\": expected true or false");
+                }
+                target->active = value.get<bool>();
+                continue;
+            }
             const auto dot = key.find('.', colon == std::string::npos ? 0 : colon);
             if (colon == std::string::npos || dot == std::string::npos) {
                 throw LoadError(ctx_.file, path,

@@ -56,7 +56,14 @@ struct TileInput {
     std::vector<int> walkable;
     std::vector<int> obstacle;
     std::vector<int> footprints;
+    std::vector<int> solids;
 };
+
+void toArray(Vector3 v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
 
 int nextPowerOfTwoLog(int value) {
     int bits = 0;
@@ -70,13 +77,14 @@ float cross2(const Vector3& o, const Vector3& a, const Vector3& b) {
     return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
 }
 
-Footprint footprintOf(const NavMeshGeometry& g, int first, int last) {
+Footprint footprintOf(const NavMeshGeometry& g, const std::vector<int>& indices, int first,
+                      int last) {
     std::vector<Vector3> points;
     Footprint f;
     f.minY = kInf;
     f.maxY = -kInf;
     for (int i = first; i < last; ++i) {
-        const Vector3 v = g.vertices[static_cast<std::size_t>(g.obstacleIndices[i])];
+        const Vector3 v = g.vertices[static_cast<std::size_t>(indices[i])];
         points.push_back(v);
         f.minY = std::min(f.minY, v.y);
         f.maxY = std::max(f.maxY, v.y);
@@ -112,21 +120,44 @@ Footprint footprintOf(const NavMeshGeometry& g, int first, int last) {
 
 class TiledBake {
 public:
-    TiledBake(const NavMeshBakeSettings& s, const NavMeshGeometry& g) : s_(s), g_(g) {}
+    TiledBake(const NavMeshBakeSettings& s, const NavMeshGeometry& g) : s_(s), g_(g) { prepare(); }
 
-    bool run(NavMeshTiles& out, std::string& error) {
-        prepare();
+    NavMeshGrid grid() const {
+        return {{bmin_[0], bmin_[1], bmin_[2]}, {bmax_[0], bmax_[1], bmax_[2]}, tilesX_, tilesZ_};
+    }
+
+    /// Lays the tiles on an earlier bake's grid instead of this geometry's own.
+    void useGrid(const NavMeshGrid& grid) {
+        toArray(grid.boundsMin, bmin_);
+        toArray(grid.boundsMax, bmax_);
+        tilesX_ = std::max(1, grid.tilesX);
+        tilesZ_ = std::max(1, grid.tilesZ);
+    }
+
+    std::vector<std::pair<int, int>> tilesUnder(Vector3 min, Vector3 max) const {
+        std::vector<std::pair<int, int>> which;
+        forTilesOver({min.x, min.z, max.x, max.z}, [&](std::size_t i) {
+            which.emplace_back(static_cast<int>(i) % tilesX_, static_cast<int>(i) / tilesX_);
+        });
+        return which;
+    }
+
+    /// Bakes the listed tiles (grid indices) in parallel.
+    bool bakeTiles(const std::vector<std::size_t>& which,
+                   std::vector<std::vector<unsigned char>>& blobs, std::vector<int>& polyCounts,
+                   std::string& error) {
         bucket();
-        std::vector<std::vector<unsigned char>> blobs(inputs_.size());
-        std::vector<int> polyCounts(inputs_.size(), 0);
+        blobs.assign(which.size(), {});
+        polyCounts.assign(which.size(), 0);
         std::atomic<std::size_t> next{0};
         std::mutex errorLock;
         auto work = [&] {
-            for (std::size_t i = next++; i < inputs_.size(); i = next++) {
+            for (std::size_t k = next++; k < which.size(); k = next++) {
                 std::string tileError;
+                const std::size_t i = which[k];
                 const int tx = static_cast<int>(i) % tilesX_;
                 const int tz = static_cast<int>(i) / tilesX_;
-                if (!buildTile(tx, tz, inputs_[i], blobs[i], polyCounts[i], tileError)) {
+                if (!buildTile(tx, tz, inputs_[i], blobs[k], polyCounts[k], tileError)) {
                     const std::lock_guard lock(errorLock);
                     if (error.empty()) {
                         error = tileError;
@@ -137,7 +168,7 @@ public:
         const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
         const unsigned threads = std::clamp<unsigned>(
             s_.workerThreads > 0 ? static_cast<unsigned>(s_.workerThreads) : hardware, 1u,
-            std::min<unsigned>(8u, static_cast<unsigned>(inputs_.size())));
+            std::max(1u, std::min<unsigned>(8u, static_cast<unsigned>(which.size()))));
         std::vector<std::thread> pool;
         for (unsigned t = 1; t < threads; ++t) {
             pool.emplace_back(work);
@@ -146,7 +177,19 @@ public:
         for (std::thread& t : pool) {
             t.join();
         }
-        if (!error.empty()) {
+        return error.empty();
+    }
+
+    int tileIndexCount() const { return tilesX_ * tilesZ_; }
+
+    bool run(NavMeshTiles& out, std::string& error) {
+        std::vector<std::size_t> all(static_cast<std::size_t>(tileIndexCount()));
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            all[i] = i;
+        }
+        std::vector<std::vector<unsigned char>> blobs;
+        std::vector<int> polyCounts;
+        if (!bakeTiles(all, blobs, polyCounts, error)) {
             return false;
         }
         out = NavMeshTiles{};
@@ -207,10 +250,18 @@ private:
                                  ? g_.obstacleStarts[o + 1]
                                  : static_cast<int>(g_.obstacleIndices.size());
             if (last > first) {
-                Footprint f = footprintOf(g_, first, last);
+                Footprint f = footprintOf(g_, g_.obstacleIndices, first, last);
                 if (f.outline.size() >= 9) { // A flat sliver carves nothing.
                     footprints_.push_back(std::move(f));
                 }
+            }
+        }
+        // Only a solid tall enough to stand in hides a hollow worth filling.
+        for (std::size_t r = 0; r + 1 < g_.solidRanges.size(); r += 2) {
+            Footprint f =
+                footprintOf(g_, g_.walkableIndices, g_.solidRanges[r], g_.solidRanges[r + 1]);
+            if (f.outline.size() >= 9 && f.maxY - f.minY >= s_.agentHeight - s_.cellHeight) {
+                solids_.push_back(std::move(f));
             }
         }
     }
@@ -244,7 +295,7 @@ private:
     }
 
     void bucket() {
-        inputs_.resize(static_cast<std::size_t>(tilesX_ * tilesZ_));
+        inputs_.assign(static_cast<std::size_t>(tilesX_ * tilesZ_), TileInput{});
         for (std::size_t t = 0; t < g_.walkableIndices.size() / 3; ++t) {
             if (walkableAreas_[t] != RC_NULL_AREA) {
                 forTilesOver(triangleBounds(g_.walkableIndices, t), [&](std::size_t i) {
@@ -262,6 +313,53 @@ private:
                 inputs_[i].footprints.push_back(static_cast<int>(f));
             });
         }
+        for (std::size_t f = 0; f < solids_.size(); ++f) {
+            forTilesOver(solids_[f].bounds,
+                         [&](std::size_t i) { inputs_[i].solids.push_back(static_cast<int>(f)); });
+        }
+    }
+
+    /// Fills the columns inside a convex solid from its bottom to its top, unwalkable; the
+    /// top's own span keeps its walkable flag where the two merge.
+    static bool fillSolid(rcContext& ctx, rcHeightfield& hf, const Footprint& f,
+                          const rcConfig& cfg) {
+        const auto inside = [&](float x, float z) {
+            const std::size_t n = f.outline.size() / 3;
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t j = (i + 1) % n;
+                const Vector3 a(f.outline[i * 3], 0, f.outline[i * 3 + 2]);
+                const Vector3 b(f.outline[j * 3], 0, f.outline[j * 3 + 2]);
+                if (cross2(a, b, Vector3(x, 0, z)) < 0) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        const int x0 = std::max(0, static_cast<int>((f.bounds.minX - cfg.bmin[0]) / cfg.cs));
+        const int x1 =
+            std::min(hf.width - 1, static_cast<int>((f.bounds.maxX - cfg.bmin[0]) / cfg.cs));
+        const int z0 = std::max(0, static_cast<int>((f.bounds.minZ - cfg.bmin[2]) / cfg.cs));
+        const int z1 =
+            std::min(hf.height - 1, static_cast<int>((f.bounds.maxZ - cfg.bmin[2]) / cfg.cs));
+        const float top = static_cast<float>(RC_SPAN_MAX_HEIGHT);
+        const auto smin = static_cast<unsigned short>(
+            std::clamp(std::floor((f.minY - cfg.bmin[1]) / cfg.ch), 0.0f, top));
+        const auto smax = static_cast<unsigned short>(
+            std::clamp(std::floor((f.maxY - cfg.bmin[1]) / cfg.ch), 0.0f, top));
+        if (smax <= smin) {
+            return true;
+        }
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                const float cx = cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs;
+                const float cz = cfg.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs;
+                if (inside(cx, cz) &&
+                    !rcAddSpan(&ctx, hf, x, z, smin, smax, RC_NULL_AREA, cfg.walkableClimb)) {
+                    return false;
+                }
+            }
+        }
+        return true;
     }
 
     rcConfig tileConfig(int tx, int tz) const {
@@ -331,6 +429,12 @@ private:
                                   cfg.walkableClimb)) {
             error = where + ": rasterising the walkable surfaces failed";
             return false;
+        }
+        for (const int f : in.solids) {
+            if (!fillSolid(ctx, *solid, solids_[static_cast<std::size_t>(f)], cfg)) {
+                error = where + ": filling a solid failed";
+                return false;
+            }
         }
         // Obstacles after the ground, so merged spans keep the obstacle's unwalkable top.
         if (!in.obstacle.empty()) {
@@ -438,6 +542,7 @@ private:
     std::vector<float> flat_;
     std::vector<unsigned char> walkableAreas_;
     std::vector<Footprint> footprints_;
+    std::vector<Footprint> solids_;
     std::vector<TileInput> inputs_;
     float bmin_[3]{}, bmax_[3]{};
     float tileWorld_ = 0;
@@ -455,6 +560,52 @@ bool NavMeshBuilder::build(const NavMeshGeometry& geometry, NavMeshTiles& out,
     }
     TiledBake bake(settings_, geometry);
     return bake.run(out, error);
+}
+
+NavMeshGrid NavMeshBuilder::gridOf(const NavMeshGeometry& geometry) const {
+    if (!geometry.hasWalkableSurface()) {
+        return {};
+    }
+    return TiledBake(settings_, geometry).grid();
+}
+
+std::vector<std::pair<int, int>> NavMeshBuilder::tilesUnder(const NavMeshGrid& grid, Vector3 min,
+                                                            Vector3 max) const {
+    // The grid alone decides; any geometry with a surface sets up the helper.
+    NavMeshGeometry g;
+    g.vertices = {grid.boundsMin, grid.boundsMax, grid.boundsMin};
+    g.walkableIndices = {0, 1, 2};
+    TiledBake bake(settings_, g);
+    bake.useGrid(grid);
+    return bake.tilesUnder(min, max);
+}
+
+bool NavMeshBuilder::buildTiles(const NavMeshGeometry& geometry, const NavMeshGrid& grid,
+                                const std::vector<std::pair<int, int>>& which,
+                                std::vector<NavMeshTile>& out, std::string& error) const {
+    out.clear();
+    std::vector<std::size_t> indices;
+    for (const auto& [x, z] : which) {
+        if (x >= 0 && z >= 0 && x < grid.tilesX && z < grid.tilesZ) {
+            indices.push_back(static_cast<std::size_t>(z * grid.tilesX + x));
+            out.push_back(NavMeshTile{.x = x, .z = z, .data = {}, .polygons = 0});
+        }
+    }
+    if (!geometry.hasWalkableSurface()) {
+        return true;
+    }
+    TiledBake bake(settings_, geometry);
+    bake.useGrid(grid);
+    std::vector<std::vector<unsigned char>> blobs;
+    std::vector<int> polyCounts;
+    if (!bake.bakeTiles(indices, blobs, polyCounts, error)) {
+        return false;
+    }
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        out[k].data = std::move(blobs[k]);
+        out[k].polygons = polyCounts[k];
+    }
+    return true;
 }
 
 } // namespace canopy

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace canopy {
@@ -36,6 +37,9 @@ struct NavMeshGeometry {
     std::vector<int> walkableIndices; // Triangles whose upward faces can be walked on.
     std::vector<int> obstacleIndices; // Triangles of obstacles, carved out of the mesh.
     std::vector<int> obstacleStarts;  // Where each obstacle's triangles start in obstacleIndices.
+    /// Pairs [first, last) of walkableIndices that close a convex solid (a box, a sphere): the
+    /// inside is filled, so the ground under a tall block is not a walkable hollow.
+    std::vector<int> solidRanges;
 
     bool hasWalkableSurface() const { return !walkableIndices.empty(); }
 };
@@ -51,6 +55,20 @@ struct NavMeshTiles {
     bool empty() const { return tiles.empty(); }
 };
 
+/// The grid a bake lays its tiles on; tiles baked again later keep the grid of the first
+/// bake, whatever the geometry left.
+struct NavMeshGrid {
+    Vector3 boundsMin, boundsMax; // Of the geometry, the clearance above it included.
+    int tilesX = 1, tilesZ = 1;
+};
+
+/// One tile baked on its own: no data when nothing of it is walkable.
+struct NavMeshTile {
+    int x = 0, z = 0;
+    std::vector<unsigned char> data;
+    int polygons = 0;
+};
+
 class NavMeshBuilder {
 public:
     explicit NavMeshBuilder(NavMeshBakeSettings settings) : settings_(settings) {}
@@ -58,6 +76,16 @@ public:
     /// Bakes `geometry`; no tiles when nothing is walkable. False (with `error`) when a tile
     /// cannot be built or the mesh outgrows what Detour can address.
     bool build(const NavMeshGeometry& geometry, NavMeshTiles& out, std::string& error) const;
+
+    /// The grid `build` lays the tiles of `geometry` on.
+    NavMeshGrid gridOf(const NavMeshGeometry& geometry) const;
+    /// The tiles (x, z) that read an obstacle whose footprint spans `min` to `max`.
+    std::vector<std::pair<int, int>> tilesUnder(const NavMeshGrid& grid, Vector3 min,
+                                                Vector3 max) const;
+    /// Bakes the tiles `which` of `geometry` on `grid`, one entry per tile, in order.
+    bool buildTiles(const NavMeshGeometry& geometry, const NavMeshGrid& grid,
+                    const std::vector<std::pair<int, int>>& which, std::vector<NavMeshTile>& out,
+                    std::string& error) const;
 
 private:
     NavMeshBakeSettings settings_;

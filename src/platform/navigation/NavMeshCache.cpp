@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::array<char, 8> kMagic = {'C', 'N', 'A', 'V', 'M', 'E', 'S', 'H'};
 /// Raise when the file layout or the builder's output changes, so old files are rebuilt.
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 2;
 
 /// A fast 64-bit hash over words (FNV-style multiply with a final avalanche); good enough
 /// to tell bakes apart and to notice damaged files, not meant to resist tampering.
@@ -104,6 +104,7 @@ std::uint64_t NavMeshCache::keyOf(const NavMeshGeometry& g, const NavMeshBakeSet
     h.list(g.walkableIndices);
     h.list(g.obstacleIndices);
     h.list(g.obstacleStarts);
+    h.list(g.solidRanges);
     return h.result();
 }
 

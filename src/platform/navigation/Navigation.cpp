@@ -79,6 +79,24 @@ bool counts(const Collider& c) {
     return c.isActiveAndEnabled() && !c.isTrigger();
 }
 
+std::vector<Collider*> collidersOf(const NavMeshObstacle& o) {
+    return o.includeChildren ? o.object().getComponentsInChildren<Collider>()
+                             : o.object().getComponents<Collider>();
+}
+
+/// Grows `min`/`max` by the triangles appended from `first` on; false when there were none.
+bool growBounds(const NavMeshGeometry& g, const std::vector<int>& indices, std::size_t first,
+                Vector3& min, Vector3& max) {
+    for (std::size_t i = first; i < indices.size(); ++i) {
+        const Vector3 v = g.vertices[static_cast<std::size_t>(indices[i])];
+        min = {std::min(min.x, v.x), std::min(min.y, v.y), std::min(min.z, v.z)};
+        max = {std::max(max.x, v.x), std::max(max.y, v.y), std::max(max.z, v.z)};
+    }
+    return first < indices.size();
+}
+
+constexpr float kHuge = 1e30f;
+
 } // namespace
 
 struct Navigation::Detour {
@@ -128,26 +146,61 @@ void Navigation::sceneLoaded(Scene& /*scene*/) {
 void Navigation::endFrame() {
     if (bakePending_) {
         bake();
+    } else if (!changed_.empty()) {
+        rebakeChangedTiles();
+    }
+}
+
+void Navigation::obstacleChanged(const NavMeshObstacle& obstacle, bool carving) {
+    if (bakePending_ || !isReady()) {
+        return; // The next whole bake reads the obstacle as it then is.
+    }
+    if (!carving) {
+        const auto it = carved_.find(&obstacle);
+        if (it != carved_.end()) {
+            changed_.push_back(it->second);
+            carved_.erase(it);
+        }
+        return;
+    }
+    NavMeshGeometry g;
+    Area area{{kHuge, kHuge, kHuge}, {-kHuge, -kHuge, -kHuge}};
+    bool any = false;
+    for (const Collider* c : collidersOf(obstacle)) {
+        if (counts(*c)) {
+            const std::size_t first = g.obstacleIndices.size();
+            appendCollider(*c, g, g.obstacleIndices);
+            any = growBounds(g, g.obstacleIndices, first, area.min, area.max) || any;
+        }
+    }
+    if (any) {
+        changed_.push_back(area);
     }
 }
 
 // ---------------------------------------------------------------------------------------
 // Baking.
 
-NavMeshGeometry Navigation::gatherGeometry() const {
+NavMeshGeometry Navigation::gatherGeometry() {
     NavMeshGeometry g;
     std::unordered_set<const Collider*> taken;
+    carved_.clear();
     for (const NavMeshObstacle* o : runtime_.findComponents<NavMeshObstacle>()) {
         if (!o->isActiveAndEnabled()) {
             continue;
         }
-        const auto colliders = o->includeChildren ? o->object().getComponentsInChildren<Collider>()
-                                                  : o->object().getComponents<Collider>();
-        for (const Collider* c : colliders) {
+        Area area{{kHuge, kHuge, kHuge}, {-kHuge, -kHuge, -kHuge}};
+        bool any = false;
+        for (const Collider* c : collidersOf(*o)) {
             if (counts(*c) && taken.insert(c).second) {
-                g.obstacleStarts.push_back(static_cast<int>(g.obstacleIndices.size()));
+                const std::size_t first = g.obstacleIndices.size();
+                g.obstacleStarts.push_back(static_cast<int>(first));
                 appendCollider(*c, g, g.obstacleIndices);
+                any = growBounds(g, g.obstacleIndices, first, area.min, area.max) || any;
             }
+        }
+        if (any) {
+            carved_[o] = area;
         }
     }
     for (const NavMeshSurface* s : runtime_.findComponents<NavMeshSurface>()) {
@@ -158,7 +211,13 @@ NavMeshGeometry Navigation::gatherGeometry() const {
                                                   : s->object().getComponents<Collider>();
         for (const Collider* c : colliders) {
             if (counts(*c) && taken.insert(c).second) {
+                const int first = static_cast<int>(g.walkableIndices.size());
                 appendCollider(*c, g, g.walkableIndices);
+                if (c->shape().kind != ColliderShape::Kind::Mesh) {
+                    // A closed convex shape: solid inside, walkable only on top.
+                    g.solidRanges.insert(g.solidRanges.end(),
+                                         {first, static_cast<int>(g.walkableIndices.size())});
+                }
             }
         }
     }
@@ -204,8 +263,10 @@ bool Navigation::loadTiles(NavMeshTiles& tiles) {
 bool Navigation::bake() {
     const auto started = std::chrono::steady_clock::now();
     bakePending_ = false;
+    changed_.clear();
     const NavMeshGeometry geometry = gatherGeometry();
     dropMesh();
+    grid_ = NavMeshBuilder(settings_).gridOf(geometry);
     stats_.lastCacheFile.clear();
     stats_.tileCount = 0;
     if (!geometry.hasWalkableSurface()) {
@@ -251,6 +312,91 @@ bool Navigation::bake() {
     return isReady();
 }
 
+bool Navigation::rebakeChangedTiles() {
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<Area> areas = std::move(changed_);
+    changed_.clear();
+    if (!isReady() || areas.empty()) {
+        return false;
+    }
+    const NavMeshBuilder builder(settings_);
+    std::vector<std::pair<int, int>> which;
+    for (const Area& a : areas) {
+        for (const auto& tile : builder.tilesUnder(grid_, a.min, a.max)) {
+            if (std::find(which.begin(), which.end(), tile) == which.end()) {
+                which.push_back(tile);
+            }
+        }
+    }
+    const NavMeshGeometry geometry = gatherGeometry();
+    std::vector<NavMeshTile> tiles;
+    std::string error;
+    if (!builder.buildTiles(geometry, grid_, which, tiles, error)) {
+        runtime_.log().error("Navigation: " + error);
+        return false;
+    }
+    for (const NavMeshTile& t : tiles) {
+        if (t.polygons > detour_->tiles.maxPolysPerTile) {
+            // The mesh's polygon numbering has no room for the new tile: bake it whole.
+            return bake();
+        }
+    }
+    if (!replaceTiles(tiles)) {
+        runtime_.log().error("Navigation: Detour refused a re-baked tile; baking again");
+        return bake();
+    }
+    ++stats_.tileRebakes;
+    stats_.lastRebakeTiles = static_cast<int>(tiles.size());
+    stats_.tileCount = static_cast<int>(detour_->tiles.tiles.size());
+    stats_.lastRebakeMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    return isReady();
+}
+
+bool Navigation::replaceTiles(std::vector<NavMeshTile>& tiles) {
+    Detour& d = *detour_;
+    // The agents leave the crowd first: their corridors run through the tiles replaced.
+    // They keep their destinations and are placed again in the next animation pass.
+    const int capacity = std::max(d.crowdCapacity, kMinCrowdCapacity);
+    const float radius = std::max(d.crowdRadius, settings_.agentRadius);
+    for (NavMeshAgent* a : agents_) {
+        unplace(*a);
+    }
+    d.crowd.reset();
+    auto headerOf = [](const std::vector<unsigned char>& blob) {
+        dtMeshHeader header;
+        std::memcpy(&header, blob.data(), sizeof header);
+        return header;
+    };
+    for (NavMeshTile& t : tiles) {
+        if (const dtTileRef ref = d.mesh->getTileRefAt(t.x, t.z, 0)) {
+            d.mesh->removeTile(ref, nullptr, nullptr);
+            std::erase_if(d.tiles.tiles, [&](const std::vector<unsigned char>& blob) {
+                const dtMeshHeader h = headerOf(blob);
+                return h.x == t.x && h.y == t.z;
+            });
+        }
+        if (t.data.empty()) {
+            continue;
+        }
+        // Detour reads the tile in place; a buffer moved between vectors keeps its address.
+        d.tiles.tiles.push_back(std::move(t.data));
+        std::vector<unsigned char>& blob = d.tiles.tiles.back();
+        if (dtStatusFailed(
+                d.mesh->addTile(blob.data(), static_cast<int>(blob.size()), 0, 0, nullptr))) {
+            d.tiles.tiles.pop_back();
+            return false;
+        }
+    }
+    d.polygons = 0;
+    for (const auto& blob : d.tiles.tiles) {
+        d.polygons += headerOf(blob).polyCount;
+    }
+    rebuildCrowd(capacity, radius);
+    return true;
+}
+
 void Navigation::dropMesh() {
     for (NavMeshAgent* a : agents_) {
         unplace(*a);
@@ -262,6 +408,7 @@ void Navigation::dropMesh() {
     d.tiles = NavMeshTiles{};
     d.polygons = 0;
     d.crowdCapacity = 0;
+    changed_.clear();
 }
 
 void Navigation::rebuildCrowd(int capacity, float maxRadius) {

@@ -8,7 +8,10 @@
 // When: a scene load drops the old mesh and bakes the new one at the end of the first frame
 // after the load (after that frame's destructions, so a level set-up that destroys the
 // other levels' objects in its start step is baked without them); requestBake() asks for
-// a bake at the end of the current frame, bake() bakes at once. Agents move in animate(),
+// a bake at the end of the current frame, bake() bakes at once. An obstacle destroyed,
+// deactivated or disabled in play re-opens its area, and one activated carves it: the
+// tiles under it are baked again at the end of the frame, on the same grid, and agents
+// keep their destinations. Agents move in animate(),
 // once per frame with the scaled frame time, so they slow and stop with the time scale.
 
 #include "platform/math/Vector3.hpp"
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class dtCrowd;
@@ -26,6 +30,7 @@ class dtCrowd;
 namespace canopy {
 
 class NavMeshAgent;
+class NavMeshObstacle;
 class Runtime;
 
 /// What happened at bakes so far; tests and tools read it.
@@ -37,6 +42,9 @@ struct NavMeshBakeStats {
     std::uint64_t lastKey = 0;
     std::filesystem::path lastCacheFile; // Empty when caching is off.
     int tileCount = 0;
+    int tileRebakes = 0; // Re-bakes of the tiles under obstacles that came or went.
+    int lastRebakeTiles = 0;
+    double lastRebakeMilliseconds = 0;
 };
 
 enum class NavPathStatus { Complete, Partial, Invalid };
@@ -52,6 +60,11 @@ public:
     bool bake();
     /// A mesh with at least one walkable polygon is in place.
     bool isReady() const;
+    /// The obstacle stopped carving (`carving` false: destroyed, deactivated, disabled) or
+    /// started (true): the tiles under it are baked again at the end of the frame.
+    void obstacleChanged(const NavMeshObstacle& obstacle, bool carving);
+    /// Bakes the tiles under the obstacles that came or went since the last bake, now.
+    bool rebakeChangedTiles();
     const NavMeshBakeStats& stats() const { return stats_; }
     const NavMeshBakeSettings& settings() const { return settings_; }
 
@@ -76,7 +89,11 @@ private:
     float remainingDistance(const NavMeshAgent& agent) const;
     bool warp(NavMeshAgent& agent, Vector3 position);
 
-    NavMeshGeometry gatherGeometry() const;
+    struct Area {
+        Vector3 min, max;
+    };
+    NavMeshGeometry gatherGeometry();
+    bool replaceTiles(std::vector<NavMeshTile>& tiles);
     bool loadTiles(NavMeshTiles& tiles);
     void dropMesh();
     void rebuildCrowd(int capacity, float maxRadius);
@@ -93,6 +110,9 @@ private:
     std::vector<NavMeshAgent*> agents_; // Enabled agents on active objects, in order of enabling.
     NavMeshBakeStats stats_;
     bool bakePending_ = false;
+    NavMeshGrid grid_;                                        // Of the last whole bake.
+    std::unordered_map<const NavMeshObstacle*, Area> carved_; // By the mesh in place.
+    std::vector<Area> changed_; // Under obstacles that came or went since the last bake.
 };
 
 } // namespace canopy
