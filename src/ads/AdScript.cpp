@@ -2,6 +2,7 @@
 
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 
 #include <functional>

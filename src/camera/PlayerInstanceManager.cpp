@@ -1,6 +1,7 @@
 #include "camera/PlayerInstanceManager.hpp"
 
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 
 namespace canopy {
 

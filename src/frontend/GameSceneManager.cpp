@@ -2,6 +2,7 @@
 
 #include "ads/AdScript.hpp"
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Text.hpp"
 #include "session/GameManager.hpp"

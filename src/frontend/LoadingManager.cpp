@@ -1,6 +1,7 @@
 #include "frontend/LoadingManager.hpp"
 
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/ui/Slider.hpp"

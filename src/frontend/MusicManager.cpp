@@ -1,6 +1,7 @@
 #include "frontend/MusicManager.hpp"
 
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/SceneLoader.hpp"
 

@@ -1,6 +1,7 @@
 #include "session/PlayerPositionManager.hpp"
 
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 
 namespace canopy {

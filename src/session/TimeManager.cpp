@@ -1,6 +1,8 @@
 #include "session/TimeManager.hpp"
 
+#include "platform/data/AssetTraits.hpp"
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Text.hpp"
 #include "session/GameManager.hpp"

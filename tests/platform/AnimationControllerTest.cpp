@@ -7,6 +7,7 @@
 #include "platform/registry/TypeRegistry.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

@@ -157,6 +157,41 @@ TEST(SceneFile, BadFilesNameTheFileTheObjectAndTheField) {
     }
 }
 
+std::string nestedObjects(int depth) {
+    std::string json = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) {
+        json += std::string(i ? R"(, "children": [)" : "") + R"({"name": "n")";
+    }
+    for (int i = 0; i < depth; ++i) {
+        json += i + 1 < depth ? "}]" : "}";
+    }
+    return json + "]}";
+}
+
+TEST(SceneFile, NestingIsLimitedBeforeAnyReaderRecurses) {
+    // Deep enough to overflow the stack of a recursive reader or of a copy of the value.
+    const std::string deepObjects = nestedObjects(10'000);
+    const std::string deepValue =
+        R"({"objects": [{"name": "A", "components": [{"type": "SceneFileTestHolder", )"
+        R"("fields": {"trees": )" +
+        std::string(10'000, '[') + std::string(10'000, ']') + "}}]}]}";
+    struct Case {
+        std::string json;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {deepObjects, "objects are nested deeper than 256 levels"},
+        {nestedObjects(257), "objects are nested deeper than 256 levels"},
+        {deepValue, "a value is nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = loadErrorOf(c.json);
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_NE(error.find("canopy-scene-"), std::string::npos) << "names the file: " << error;
+    }
+    EXPECT_EQ(loadErrorOf(nestedObjects(256)), "") << "256 levels are allowed";
+}
+
 TEST(SceneFile, ABadSceneLoadsNothingAndKeepsTheCurrentScene) {
     Runtime rt(dataOptions());
     rt.scenes().readBuildList();

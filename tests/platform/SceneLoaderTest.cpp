@@ -1,6 +1,7 @@
 // Scene loading by name: letter case, build indices and background loads.
 
 #include "platform/scene/SceneLoader.hpp"
+#include "platform/data/LoadError.hpp"
 #include "support/TestRuntime.hpp"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,18 @@ TEST_F(SceneLoading, NamesDifferingInLetterCaseLeadToTheSameScene) {
     EXPECT_EQ(rt->scenes().activeBuildIndex(), 0);
     EXPECT_FALSE(rt->scenes().load("nowhere"));
     EXPECT_TRUE(rt->log().contains("Scene 'nowhere' is not in the build list"));
+}
+
+TEST_F(SceneLoading, ABadBuildListEntryNamesTheListAndTheEntry) {
+    try {
+        rt->scenes().readBuildList("scenes/badBuild.json");
+        ADD_FAILURE() << "an entry leaving the asset folder is refused";
+    } catch (const LoadError& e) {
+        const std::string error = e.what();
+        EXPECT_NE(error.find("scenes/badBuild.json: scene 1 \"outside\""), std::string::npos)
+            << error;
+        EXPECT_NE(error.find("leaves the asset folder"), std::string::npos) << error;
+    }
 }
 
 TEST_F(SceneLoading, ImmediateLoadSwitchesAtTheEndOfTheFrame) {

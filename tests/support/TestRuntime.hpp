@@ -2,7 +2,9 @@
 // Small helpers for runtime tests: a runtime with no data folder, and a component that
 // writes every hook it receives into a shared journal.
 
+#include "platform/data/AssetTraits.hpp"
 #include "platform/registry/TypeBuilder.hpp"
+#include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 
 #include <memory>

@@ -12,6 +12,7 @@
 
 #include "platform/registry/TypeInfo.hpp"
 #include "platform/registry/Value.hpp"
+#include "platform/scene/ValueDisplay.hpp"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "platform/animation/Animator.hpp"
 
 #include "platform/animation/AnimationSystem.hpp"
+#include "platform/data/AssetTraits.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/time/Time.hpp"

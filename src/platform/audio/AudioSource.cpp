@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.hpp"
 
 #include "platform/audio/Audio.hpp"
+#include "platform/data/AssetTraits.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/Runtime.hpp"
 

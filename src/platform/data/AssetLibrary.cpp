@@ -4,6 +4,8 @@
 #include "platform/data/Template.hpp"
 #include "platform/registry/TypeRegistry.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include <cerrno>

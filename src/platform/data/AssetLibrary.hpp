@@ -6,7 +6,7 @@
 #include "platform/data/Asset.hpp"
 #include "platform/data/LoadError.hpp"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <map>

@@ -4,26 +4,107 @@
 #include "platform/data/LoadError.hpp"
 #include "platform/data/Template.hpp"
 #include "platform/registry/TypeRegistry.hpp"
-#include "platform/scene/Runtime.hpp"
-#include "platform/scene/Scene.hpp"
-#include "platform/scene/SceneObject.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <map>
 #include <set>
-#include <unordered_map>
 
 namespace canopy {
 
 using nlohmann::json;
 
-namespace {
-
-/// Joins a document path prefix and a reference written relative to it; "." is the prefix.
-std::string joinPath(const std::string& base, const std::string& path) {
+std::string joinDocumentPath(const std::string& base, const std::string& path) {
     if (path == ".") {
         return base;
     }
     return base.empty() ? path : base + "/" + path;
+}
+
+namespace {
+
+std::string joinPath(const std::string& base, const std::string& path) {
+    return joinDocumentPath(base, path);
+}
+
+/// Where a container sits in a scene, template or asset file, for the nesting limits.
+enum class Role { Document, ObjectList, ObjectEntry, ComponentList, Component, Fields, Value };
+
+Role roleOf(Role parent, const std::string& key, const json& child) {
+    switch (parent) {
+    case Role::Document:
+        if (key == "objects" && child.is_array()) {
+            return Role::ObjectList;
+        }
+        if (key == "object" && child.is_object()) {
+            return Role::ObjectEntry;
+        }
+        return key == "fields" ? Role::Fields : Role::Value;
+    case Role::ObjectList:
+        return child.is_object() ? Role::ObjectEntry : Role::Value;
+    case Role::ObjectEntry:
+        if (key == "children" && child.is_array()) {
+            return Role::ObjectList;
+        }
+        if (key == "components" && child.is_array()) {
+            return Role::ComponentList;
+        }
+        return key == "overrides" ? Role::Fields : Role::Value;
+    case Role::ComponentList:
+        return child.is_object() ? Role::Component : Role::Value;
+    case Role::Component:
+        return key == "fields" ? Role::Fields : Role::Value;
+    case Role::Fields:
+    case Role::Value:
+        break;
+    }
+    return Role::Value;
+}
+
+/// Refuses a file whose objects or values nest deeper than the limits, before any of the
+/// recursive readers below (or a copy of a value) meets it. The library's parser and its
+/// destructor do not recurse, so a deep file costs heap, never stack, until here.
+void checkNesting(const json& doc, Role role, const std::string& file) {
+    struct Item {
+        const json* node;
+        Role role;
+        int objects;
+        int values;
+    };
+    std::vector<Item> pending{{&doc, role, role == Role::ObjectEntry ? 1 : 0, 0}};
+    while (!pending.empty()) {
+        const Item item = pending.back();
+        pending.pop_back();
+        auto visit = [&](const std::string& key, const json& child) {
+            if (!child.is_structured()) {
+                return;
+            }
+            Item next{&child, roleOf(item.role, key, child), item.objects, 0};
+            if (next.role == Role::ObjectEntry && ++next.objects > kMaxObjectDepth) {
+                throw LoadError(file, "",
+                                "objects are nested deeper than " +
+                                    std::to_string(kMaxObjectDepth) + " levels");
+            }
+            if (next.role == Role::Value) {
+                next.values = item.role == Role::Value ? item.values + 1 : 1;
+                if (next.values > kMaxValueDepth) {
+                    throw LoadError(file, "",
+                                    "a value is nested deeper than " +
+                                        std::to_string(kMaxValueDepth) + " levels");
+                }
+            }
+            pending.push_back(next);
+        };
+        if (item.node->is_object()) {
+            for (const auto& [key, child] : item.node->items()) {
+                visit(key, child);
+            }
+        } else {
+            for (const json& child : *item.node) {
+                visit(std::string(), child);
+            }
+        }
+    }
 }
 
 struct ParseContext {
@@ -132,6 +213,15 @@ private:
         if (!fits) {
             fail("\"" + v.get<std::string>() + "\" is not a " + type.refTypeName());
         }
+        // A template a scene names is copied at run time: it must be whole on its own.
+        if (const auto* copied = dynamic_cast<const Template*>(asset.get());
+            copied && ctx_.allowSceneRefs) {
+            try {
+                checkTemplateRequirements(asset->path(), copied->spec());
+            } catch (const LoadError& e) {
+                fail(std::string("template cannot be copied: ") + e.what());
+            }
+        }
         assets.push_back(std::move(asset));
     }
 
@@ -187,18 +277,24 @@ public:
     /// entry are relative to.
     ObjectSpec parseObject(const json& j, const std::string& parentPath, const std::string& base,
                            const std::string* nameOverride = nullptr) {
-        const std::string guessName = j.is_object() && j.contains("name") && j["name"].is_string()
-                                          ? j["name"].get<std::string>()
-                                          : std::string("?");
-        const std::string where = joinPath(parentPath, guessName);
         if (!j.is_object()) {
-            throw LoadError(ctx_.file, where, "an object entry must be a JSON object");
+            throw LoadError(ctx_.file, joinPath(parentPath, "?"),
+                            "an object entry must be a JSON object");
         }
+        // Each file was held to the limit alone; this holds instances of templates placing
+        // further templates to it as well.
+        if (++depth_ > kMaxObjectDepth) {
+            throw LoadError(ctx_.file, parentPath,
+                            "objects are nested deeper than " + std::to_string(kMaxObjectDepth) +
+                                " levels");
+        }
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{depth_};
         return j.contains("template") ? parseInstance(j, parentPath, base)
                                       : parsePlain(j, parentPath, base, nameOverride);
     }
-
-    ParseContext& context() { return ctx_; }
 
 private:
     ObjectSpec parsePlain(const json& j, const std::string& parentPath, const std::string& base,
@@ -208,10 +304,47 @@ private:
         }
         ObjectSpec spec;
         spec.name = nameOverride ? *nameOverride : j["name"].get<std::string>();
-        const std::string path = joinPath(parentPath, spec.name);
-        static const std::set<std::string> known = {"name",   "tag",        "layer",
-                                                    "active", "position",   "rotation",
-                                                    "scale",  "components", "children"};
+        static const std::set<std::string, std::less<>> known = {
+            "name",     "tag",   "layer",      "active",  "position",
+            "rotation", "scale", "components", "children"};
+        readBody(j, known, spec, joinPath(parentPath, spec.name), base);
+        return spec;
+    }
+
+    ObjectSpec parseInstance(const json& j, const std::string& parentPath,
+                             const std::string& base) {
+        if (!j["template"].is_string()) {
+            throw LoadError(ctx_.file, joinPath(parentPath, "?"), "template: expected a path");
+        }
+        const std::string templatePath = j["template"].get<std::string>();
+        const json document = readTemplateDocument(templatePath, parentPath);
+        const json& source = document["object"];
+        const std::string name = j.contains("name") && j["name"].is_string()
+                                     ? j["name"].get<std::string>()
+                                     : source.value("name", std::string());
+        const std::string path = joinPath(parentPath, name);
+
+        // The template's own references are relative to the instance's root.
+        DocumentParser inner(ParseContext{templatePath, ctx_.assets, true});
+        inner.templateStack_ = templateStack_;
+        inner.templateStack_.insert(templatePath);
+        inner.depth_ = depth_ - 1;
+        ObjectSpec spec = inner.parseObject(source, parentPath, path, &name);
+
+        static const std::set<std::string, std::less<>> known = {
+            "template", "name",  "tag",       "layer",    "active",    "position",
+            "rotation", "scale", "overrides", "children", "components"};
+        readBody(j, known, spec, path, base);
+        if (j.contains("overrides")) {
+            applyOverrides(spec, j["overrides"], path, base);
+        }
+        return spec;
+    }
+
+    /// What plain objects and template instances share: the known keys, the pose, extra
+    /// components and children.
+    void readBody(const json& j, const std::set<std::string, std::less<>>& known, ObjectSpec& spec,
+                  const std::string& path, const std::string& base) {
         for (const auto& [key, value] : j.items()) {
             if (!known.contains(key)) {
                 throw LoadError(ctx_.file, path, "unknown key \"" + key + "\"");
@@ -226,13 +359,21 @@ private:
                 spec.components.push_back(parseComponent(c, path, base));
             }
         }
-        parseChildren(j, spec, path, base);
-        return spec;
+        if (j.contains("children")) {
+            if (!j["children"].is_array()) {
+                throw LoadError(ctx_.file, path, "children: expected an array");
+            }
+            for (const json& c : j["children"]) {
+                spec.children.push_back(parseObject(c, path, base));
+            }
+        }
     }
 
     void readPose(const json& j, ObjectSpec& spec, const std::string& path) const {
         if (j.contains("tag")) {
-            requireText(j["tag"], path, "tag");
+            if (!j["tag"].is_string()) {
+                throw LoadError(ctx_.file, path, "tag: expected a text");
+            }
             spec.tag = j["tag"].get<std::string>();
         }
         if (j.contains("layer")) {
@@ -255,25 +396,6 @@ private:
         }
         if (j.contains("scale")) {
             spec.scale = readVector(j["scale"], ctx_.file, path + ": scale");
-        }
-    }
-
-    void requireText(const json& v, const std::string& path, const char* key) const {
-        if (!v.is_string()) {
-            throw LoadError(ctx_.file, path, std::string(key) + ": expected a text");
-        }
-    }
-
-    void parseChildren(const json& j, ObjectSpec& spec, const std::string& path,
-                       const std::string& base) {
-        if (!j.contains("children")) {
-            return;
-        }
-        if (!j["children"].is_array()) {
-            throw LoadError(ctx_.file, path, "children: expected an array");
-        }
-        for (const json& c : j["children"]) {
-            spec.children.push_back(parseObject(c, path, base));
         }
     }
 
@@ -321,8 +443,9 @@ private:
         if (field->classWide) {
             throw LoadError(ctx_.file, where, "class-wide fields are not set from scene files");
         }
-        FieldSpec f{field, value, base, {}};
+        FieldSpec f{field, nullptr, base, {}};
         ValueChecker(ctx_, where).check(value, field->type, f.assets);
+        f.value = std::make_shared<const json>(value);
         for (FieldSpec& existing : spec.fields) {
             if (existing.field == field) {
                 existing = std::move(f);
@@ -332,49 +455,7 @@ private:
         spec.fields.push_back(std::move(f));
     }
 
-    ObjectSpec parseInstance(const json& j, const std::string& parentPath,
-                             const std::string& base) {
-        if (!j["template"].is_string()) {
-            throw LoadError(ctx_.file, joinPath(parentPath, "?"), "template: expected a path");
-        }
-        const std::string templatePath = j["template"].get<std::string>();
-        const json source = readTemplateSource(templatePath, parentPath);
-        const std::string name = j.contains("name") && j["name"].is_string()
-                                     ? j["name"].get<std::string>()
-                                     : source.value("name", std::string());
-        const std::string path = joinPath(parentPath, name);
-
-        // The template's own references are relative to the instance's root.
-        DocumentParser inner(ParseContext{templatePath, ctx_.assets, true});
-        inner.templateStack_ = templateStack_;
-        inner.templateStack_.insert(templatePath);
-        ObjectSpec spec = inner.parseObject(source, parentPath, path, &name);
-
-        static const std::set<std::string> known = {"template",  "name",     "tag",       "layer",
-                                                    "active",    "position", "rotation",  "scale",
-                                                    "overrides", "children", "components"};
-        for (const auto& [key, value] : j.items()) {
-            if (!known.contains(key)) {
-                throw LoadError(ctx_.file, path, "unknown key \"" + key + "\"");
-            }
-        }
-        readPose(j, spec, path);
-        if (j.contains("components")) {
-            if (!j["components"].is_array()) {
-                throw LoadError(ctx_.file, path, "components: expected an array");
-            }
-            for (const json& c : j["components"]) {
-                spec.components.push_back(parseComponent(c, path, base));
-            }
-        }
-        parseChildren(j, spec, path, base);
-        if (j.contains("overrides")) {
-            applyOverrides(spec, j["overrides"], path, base);
-        }
-        return spec;
-    }
-
-    json readTemplateSource(const std::string& templatePath, const std::string& parentPath) {
+    json readTemplateDocument(const std::string& templatePath, const std::string& parentPath) {
         if (templateStack_.contains(templatePath)) {
             throw LoadError(ctx_.file, parentPath,
                             "template \"" + templatePath + "\" contains itself");
@@ -389,7 +470,8 @@ private:
         if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object()) {
             throw LoadError(templatePath, "", "a template file holds {\"object\": {...}}");
         }
-        return doc["object"];
+        checkNesting(doc, Role::Document, templatePath);
+        return doc;
     }
 
     /// Overrides are written "childPath:Type.field" (an empty child path is the instance).
@@ -452,13 +534,23 @@ private:
 
     ParseContext ctx_;
     std::set<std::string> templateStack_;
+    int depth_ = 0; // Objects entered above the one being read.
 };
+
+const ComponentSpec* findComponentOf(const ObjectSpec& spec, const TypeInfo& wanted) {
+    for (const ComponentSpec& c : spec.components) {
+        if (TypeRegistry::global().derivesFrom(*c.type, wanted)) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
 
 /// Second pass: every reference written in the document must lead to an object (and, for
 /// component references, to a component of the right type) of the same document.
 class ReferenceChecker {
 public:
-    ReferenceChecker(std::string file) : file_(std::move(file)) {}
+    explicit ReferenceChecker(std::string file) : file_(std::move(file)) {}
 
     void index(const ObjectSpec& spec, const std::string& path) {
         objects_.emplace(path, &spec);
@@ -470,7 +562,7 @@ public:
     void check(const ObjectSpec& spec, const std::string& path) {
         for (const ComponentSpec& c : spec.components) {
             for (const FieldSpec& f : c.fields) {
-                checkValue(f.value, f.field->type, f.base,
+                checkValue(*f.value, f.field->type, f.base,
                            path + ":" + c.type->name + "." + f.field->name);
             }
         }
@@ -484,9 +576,13 @@ private:
                     const std::string& where) {
         switch (type.kind) {
         case ValueKind::Object:
+            if (v.is_string()) {
+                checkTarget(joinPath(base, v.get<std::string>()), nullptr, where);
+            }
+            break;
         case ValueKind::Component:
             if (v.is_string()) {
-                checkTarget(joinPath(base, v.get<std::string>()), type.refType, where);
+                checkTarget(joinPath(base, v.get<std::string>()), &type.refType, where);
             }
             break;
         case ValueKind::Array:
@@ -496,7 +592,7 @@ private:
             break;
         case ValueKind::Call: {
             const TypeInfo* t = TypeRegistry::global().find(v["type"].get<std::string>());
-            checkTarget(joinPath(base, v["target"].get<std::string>()), t->cppType, where);
+            checkTarget(joinPath(base, v["target"].get<std::string>()), &t->cppType, where);
             break;
         }
         default:
@@ -504,27 +600,23 @@ private:
         }
     }
 
-    void checkTarget(const std::string& path, std::type_index refType, const std::string& where) {
+    /// `refType` is null for a reference to the object itself.
+    void checkTarget(const std::string& path, const std::type_index* refType,
+                     const std::string& where) {
         const auto it = objects_.find(path);
         if (it == objects_.end()) {
             throw LoadError(file_, where, "reference \"" + path + "\" leads to no object");
         }
-        if (refType == std::type_index(typeid(SceneObject))) {
+        if (!refType) {
             return;
         }
-        const TypeInfo* wanted = TypeRegistry::global().find(refType);
-        for (const ComponentSpec& c : it->second->components) {
-            if (!wanted || c.type == wanted || isSubtype(*c.type, *wanted)) {
-                return;
-            }
+        const TypeInfo* wanted = TypeRegistry::global().find(*refType);
+        if (!wanted || findComponentOf(*it->second, *wanted)) {
+            return;
         }
         throw LoadError(file_, where,
-                        "object \"" + path + "\" has no " + TypeRegistry::global().nameOf(refType));
-    }
-
-    static bool isSubtype(const TypeInfo& type, const TypeInfo& wanted) {
-        const std::unique_ptr<Component> probe = type.makeComponent();
-        return wanted.matches(*probe);
+                        "object \"" + path + "\" has no " +
+                            TypeRegistry::global().nameOf(*refType));
     }
 
     std::string file_;
@@ -541,6 +633,93 @@ void checkReferences(const std::string& file, const std::vector<ObjectSpec>& roo
     }
 }
 
+/// Third pass: what each component's type requires of its object (see TypeInfo): required
+/// references set, needed components beside it or above it, a first child. The checks that
+/// read a built component run when the objects are built (scene/SceneBuilder).
+class RequirementChecker {
+public:
+    /// `openAbove`: the top objects' parents are not known yet (a template on its own).
+    RequirementChecker(std::string file, bool openAbove)
+        : file_(std::move(file)), openAbove_(openAbove) {}
+
+    void check(const ObjectSpec& spec, const std::string& path) {
+        ancestors_.push_back(&spec);
+        for (const ComponentSpec& c : spec.components) {
+            if (c.type->hasRequirements()) {
+                checkComponent(spec, c, path);
+            }
+        }
+        for (const ObjectSpec& child : spec.children) {
+            check(child, joinPath(path, child.name));
+        }
+        ancestors_.pop_back();
+    }
+
+private:
+    void checkComponent(const ObjectSpec& spec, const ComponentSpec& c, const std::string& path) {
+        const std::string where = path + ":" + c.type->name;
+        for (const FieldInfo& f : c.type->fields) {
+            if (f.required) {
+                checkRequiredField(c, f, where + "." + f.name);
+            }
+        }
+        for (const std::type_index needed : c.type->requiredComponents) {
+            const TypeInfo* wanted = TypeRegistry::global().find(needed);
+            if (wanted && !findComponentOf(spec, *wanted)) {
+                throw LoadError(file_, where, "needs a " + wanted->name + " on its object");
+            }
+        }
+        for (const std::type_index needed : c.type->requiredParentComponents) {
+            const TypeInfo* wanted = TypeRegistry::global().find(needed);
+            if (wanted && !openAbove_ && !inObjectOrParents(*wanted)) {
+                throw LoadError(file_, where,
+                                "needs a " + wanted->name + " on its object or a parent");
+            }
+        }
+        if (c.type->requiresFirstChild && spec.children.empty()) {
+            throw LoadError(file_, where, "needs a first child");
+        }
+    }
+
+    void checkRequiredField(const ComponentSpec& c, const FieldInfo& f,
+                            const std::string& where) const {
+        const FieldSpec* written = nullptr;
+        for (const FieldSpec& s : c.fields) {
+            if (s.field == &f) {
+                written = &s;
+            }
+        }
+        if (!written) {
+            if (f.type.kind != ValueKind::Array) { // A list left out is empty: nothing unset.
+                throw LoadError(file_, where, "is required but not set");
+            }
+            return;
+        }
+        if (written->value->is_null()) {
+            throw LoadError(file_, where, "is required but not set");
+        }
+        if (!written->value->is_array()) {
+            return;
+        }
+        for (std::size_t i = 0; i < written->value->size(); ++i) {
+            if ((*written->value)[i].is_null()) {
+                throw LoadError(file_, where,
+                                "element " + std::to_string(i) + " is required but not set");
+            }
+        }
+    }
+
+    bool inObjectOrParents(const TypeInfo& wanted) const {
+        return std::any_of(ancestors_.begin(), ancestors_.end(), [&](const ObjectSpec* o) {
+            return findComponentOf(*o, wanted) != nullptr;
+        });
+    }
+
+    std::string file_;
+    bool openAbove_;
+    std::vector<const ObjectSpec*> ancestors_;
+};
+
 } // namespace
 
 SceneDocument parseSceneFile(const std::filesystem::path& file, AssetLibrary& assets) {
@@ -555,13 +734,19 @@ SceneDocument parseSceneFile(const std::filesystem::path& file, AssetLibrary& as
             throw LoadError(shown, "", "unknown key \"" + key + "\"");
         }
     }
+    checkNesting(doc, Role::Document, shown);
     DocumentParser parser(ParseContext{shown, assets, true});
     SceneDocument scene;
     scene.file = file;
     for (const json& o : doc["objects"]) {
         scene.roots.push_back(parser.parseObject(o, "", ""));
+        scene.roots.back().file = shown;
     }
     checkReferences(shown, scene.roots);
+    RequirementChecker requirements(shown, false);
+    for (const ObjectSpec& r : scene.roots) {
+        requirements.check(r, r.name);
+    }
     return scene;
 }
 
@@ -571,47 +756,31 @@ ObjectSpec parseTemplateFile(const std::filesystem::path& file, AssetLibrary& as
     if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object()) {
         throw LoadError(shown, "", "a template file holds {\"object\": {...}}");
     }
+    checkNesting(doc, Role::Document, shown);
     DocumentParser parser(ParseContext{shown, assets, true});
     // References inside a template are relative to its root, which "." names.
     const json& root = doc["object"];
     const std::string rootName =
         root.contains("name") && root["name"].is_string() ? root["name"].get<std::string>() : "";
     ObjectSpec spec = parser.parseObject(root, "", rootName);
+    spec.file = shown;
     std::vector<ObjectSpec> roots{spec};
     checkReferences(shown, roots);
     return spec;
 }
 
-/// Turns checked specs into objects. A friend of the scene model, so that a load can
-/// assemble objects without running hooks and then hand them to the runtime whole.
-class SceneBuilder {
+void checkTemplateRequirements(const std::string& file, const ObjectSpec& root) {
+    RequirementChecker(file, true).check(root, root.name);
+}
+
+namespace {
+
+class ValueReader {
 public:
-    using PathIndex = std::unordered_map<std::string, SceneObject*>;
+    ValueReader(const FieldSpec& spec, const ReferenceResolver* references)
+        : spec_(spec), references_(references) {}
 
-    static std::vector<SceneObject*> build(Runtime& runtime, const std::vector<ObjectSpec>& specs,
-                                           Scene& scene, SceneObject* parent) {
-        std::vector<std::pair<SceneObject*, const ObjectSpec*>> built;
-        PathIndex index;
-        std::vector<SceneObject*> top;
-        for (const ObjectSpec& spec : specs) {
-            top.push_back(&make(runtime, spec, scene, parent, spec.name, index, built));
-        }
-        for (const auto& [object, spec] : built) {
-            for (std::size_t i = 0; i < spec->components.size(); ++i) {
-                setFields(*object->components_[i], spec->components[i], index);
-            }
-        }
-        for (SceneObject* o : top) {
-            o->refreshActiveInHierarchy();
-        }
-        for (const auto& [object, spec] : built) {
-            object->built_ = true;
-        }
-        return top;
-    }
-
-    static Value convert(const json& v, const FieldType& type, const FieldSpec& spec,
-                         std::size_t& nextAsset, const PathIndex* index) {
+    Value read(const json& v, const FieldType& type) {
         switch (type.kind) {
         case ValueKind::Bool:
             return Value(v.get<bool>());
@@ -632,36 +801,24 @@ public:
             return Value(Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
                                v.size() > 3 ? v[3].get<float>() : 1.0f});
         case ValueKind::Object:
-            return v.is_null() ? Value(Ref<SceneObject>())
-                               : Value(Ref<SceneObject>(
-                                     lookup(*index, joinPath(spec.base, v.get<std::string>()))));
+            return v.is_null() || !references_ ? Value(Ref<SceneObject>())
+                                               : Value(references_->object(path(v)));
         case ValueKind::Component:
-            return v.is_null()
+            return v.is_null() || !references_
                        ? Value(Ref<Component>())
-                       : Value(Ref<Component>(findComponent(
-                             *index, joinPath(spec.base, v.get<std::string>()), type.refType)));
+                       : Value(references_->component(path(v), type.refType));
         case ValueKind::Asset:
-            return Value(spec.assets.at(nextAsset++));
+            return Value(spec_.assets.at(nextAsset_++));
         case ValueKind::Array: {
             Value::Array items;
+            items.reserve(v.size());
             for (const json& e : v) {
-                items.push_back(convert(e, *type.element, spec, nextAsset, index));
+                items.push_back(read(e, *type.element));
             }
             return Value(std::move(items));
         }
-        case ValueKind::Call: {
-            const TypeInfo* t = TypeRegistry::global().find(v["type"].get<std::string>());
-            CallBinding call;
-            call.target = Ref<Component>(findComponent(
-                *index, joinPath(spec.base, v["target"].get<std::string>()), t->cppType));
-            call.operation = v["operation"].get<std::string>();
-            const OperationInfo* op = t->operation(call.operation);
-            if (!op->params.empty()) {
-                call.argument = std::make_shared<Value>(
-                    convert(v["argument"], op->params[0], spec, nextAsset, index));
-            }
-            return Value(std::move(call));
-        }
+        case ValueKind::Call:
+            return Value(readCall(v));
         case ValueKind::None:
             break;
         }
@@ -669,73 +826,33 @@ public:
     }
 
 private:
-    static SceneObject& make(Runtime& runtime, const ObjectSpec& spec, Scene& scene,
-                             SceneObject* parent, const std::string& path, PathIndex& index,
-                             std::vector<std::pair<SceneObject*, const ObjectSpec*>>& built) {
-        auto owned = std::make_unique<SceneObject>(runtime, spec.name);
-        SceneObject& o = *owned;
-        o.tag_ = spec.tag;
-        o.layer_ = spec.layer;
-        o.activeSelf_ = spec.active;
-        o.transform_.localPosition_ = spec.position;
-        o.transform_.localRotation_ = Quaternion::euler(spec.rotation);
-        o.transform_.localScale_ = spec.scale;
-        if (parent) {
-            o.parent_ = parent;
-            parent->children_.push_back(std::move(owned));
-        } else {
-            o.scene_ = &scene;
-            scene.roots_.push_back(std::move(owned));
-        }
-        index.emplace(path, &o);
-        built.emplace_back(&o, &spec);
-        for (const ComponentSpec& c : spec.components) {
-            std::unique_ptr<Component> component = c.type->makeComponent();
-            component->enabled_ = c.enabled;
-            o.attach(std::move(component));
-        }
-        for (const ObjectSpec& child : spec.children) {
-            make(runtime, child, scene, &o, joinPath(path, child.name), index, built);
-        }
-        return o;
+    std::string path(const json& v) const {
+        return joinDocumentPath(spec_.base, v.get<std::string>());
     }
 
-    static void setFields(Component& component, const ComponentSpec& spec, const PathIndex& index) {
-        void* instance = spec.type->instanceOf(component);
-        for (const FieldSpec& f : spec.fields) {
-            std::size_t nextAsset = 0;
-            const Value v = convert(f.value, f.field->type, f, nextAsset, &index);
-            if (!f.field->set(instance, v)) {
-                throw LoadError(component.object().path(), f.field->name,
-                                "value does not fit " + f.field->type.describe());
-            }
+    CallBinding readCall(const json& v) {
+        const TypeInfo* t = TypeRegistry::global().find(v["type"].get<std::string>());
+        CallBinding call;
+        if (references_) {
+            call.target = references_->component(path(v["target"]), t->cppType);
         }
+        call.operation = v["operation"].get<std::string>();
+        const OperationInfo* op = t->operation(call.operation);
+        if (!op->params.empty()) {
+            call.argument = std::make_shared<Value>(read(v["argument"], op->params[0]));
+        }
+        return call;
     }
 
-    static SceneObject* lookup(const PathIndex& index, const std::string& path) {
-        const auto it = index.find(path);
-        return it == index.end() ? nullptr : it->second;
-    }
-
-    static Component* findComponent(const PathIndex& index, const std::string& path,
-                                    std::type_index type) {
-        SceneObject* o = lookup(index, path);
-        const TypeInfo* wanted = TypeRegistry::global().find(type);
-        if (!o || !wanted) {
-            return nullptr;
-        }
-        for (const auto& c : o->components_) {
-            if (wanted->matches(*c)) {
-                return c.get();
-            }
-        }
-        return nullptr;
-    }
+    const FieldSpec& spec_;
+    const ReferenceResolver* references_;
+    std::size_t nextAsset_ = 0;
 };
 
-std::vector<SceneObject*> buildObjects(Runtime& runtime, const std::vector<ObjectSpec>& specs,
-                                       Scene& scene, SceneObject* parent) {
-    return SceneBuilder::build(runtime, specs, scene, parent);
+} // namespace
+
+Value readFieldValue(const FieldSpec& spec, const ReferenceResolver* references) {
+    return ValueReader(spec, references).read(*spec.value, spec.field->type);
 }
 
 void readAssetFields(Asset& asset, const TypeInfo& type, const json& fields,
@@ -743,6 +860,7 @@ void readAssetFields(Asset& asset, const TypeInfo& type, const json& fields,
     if (!fields.is_object()) {
         throw LoadError(file, type.name, "fields: expected an object");
     }
+    checkNesting(fields, Role::Fields, file);
     ParseContext ctx{file, assets, false};
     for (const auto& [name, value] : fields.items()) {
         const std::string where = type.name + "." + name;
@@ -750,11 +868,10 @@ void readAssetFields(Asset& asset, const TypeInfo& type, const json& fields,
         if (!field || field->classWide) {
             throw LoadError(file, where, type.name + " has no field \"" + name + "\"");
         }
-        FieldSpec f{field, value, "", {}};
+        FieldSpec f{field, nullptr, "", {}};
         ValueChecker(ctx, where).check(value, field->type, f.assets);
-        std::size_t nextAsset = 0;
-        Value converted = SceneBuilder::convert(f.value, field->type, f, nextAsset, nullptr);
-        if (!field->set(type.instanceOfAsset(asset), converted)) {
+        f.value = std::make_shared<const json>(value);
+        if (!field->set(type.instanceOfAsset(asset), readFieldValue(f, nullptr))) {
             throw LoadError(file, where, "value does not fit " + field->type.describe());
         }
     }

@@ -14,17 +14,27 @@
 // name differs from the member on purpose, and for overloaded functions. A second field or
 // operation of the same name is refused with a RegistryError naming the type.
 // `describe` is a static member, so private fields can be registered for tools to read.
+//
+// A field or operation registered through a base class's member (`&Collider::isTrigger`)
+// records that base, so the loader knows a BoxCollider is a Collider without making one; a
+// subclass that registers nothing of its base says so with `derivesFrom<Base>()`. Fields
+// holding references need the traits of the layer that owns the referenced types
+// (platform/scene/ReferenceTraits.hpp, platform/data/AssetTraits.hpp).
 
 #include "platform/registry/MemberName.hpp"
 #include "platform/registry/TypeRegistry.hpp"
 #include "platform/registry/ValueTraits.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
 namespace canopy {
+
+class Component;
+class Asset;
 
 template <class T> class TypeBuilder {
 public:
@@ -69,6 +79,13 @@ public:
         return *this;
     }
 
+    /// Registered base types of T, for a subclass that registers no member of its bases.
+    template <class... Bases> TypeBuilder& derivesFrom() {
+        static_assert((std::is_base_of_v<Bases, T> && ...), "derivesFrom names base classes");
+        (recordBase<Bases>(), ...);
+        return *this;
+    }
+
     /// Class-wide variables named after themselves: `classFields<&C::COUNT>()`.
     template <auto... Variables> TypeBuilder& classFields() {
         (classField(std::string(memberName<Variables>()), Variables), ...);
@@ -90,6 +107,7 @@ public:
     /// A field of T or of one of its bases.
     template <class C, class M>
     requires std::is_base_of_v<C, T> TypeBuilder& field(std::string name, M C::*member) {
+        recordBase<C>();
         FieldInfo f;
         f.name = std::move(name);
         f.type = ValueTraits<M>::type();
@@ -117,6 +135,7 @@ public:
     template <class C, class R, class... Args>
     requires std::is_base_of_v<C, T> TypeBuilder& operation(std::string name,
                                                             R (C::*method)(Args...)) {
+        recordBase<C>();
         addOperation(makeOperation<R, Args...>(
             std::move(name), false, [method](void* self, std::decay_t<Args>&... args) -> R {
                 return (static_cast<T*>(self)->*method)(args...);
@@ -127,6 +146,7 @@ public:
     template <class C, class R, class... Args>
     requires std::is_base_of_v<C, T> TypeBuilder& operation(std::string name,
                                                             R (C::*method)(Args...) const) {
+        recordBase<C>();
         addOperation(makeOperation<R, Args...>(
             std::move(name), false, [method](void* self, std::decay_t<Args>&... args) -> R {
                 return (static_cast<const T*>(self)->*method)(args...);
@@ -143,6 +163,17 @@ public:
     }
 
 private:
+    /// Remembers that C, a class T derives from, may itself be a registered type.
+    template <class C> void recordBase() {
+        if constexpr (!std::is_same_v<C, T> && !std::is_same_v<C, Component> &&
+                      !std::is_same_v<C, Asset>) {
+            const std::type_index base(typeid(C));
+            if (std::find(info_.bases.begin(), info_.bases.end(), base) == info_.bases.end()) {
+                info_.bases.push_back(base);
+            }
+        }
+    }
+
     void markRequired(std::string_view name) {
         for (FieldInfo& f : info_.fields) {
             if (f.name == name) {

@@ -71,6 +71,9 @@ struct TypeInfo {
     std::function<void*(Asset&)> instanceOfAsset;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    /// Classes this type derives from that may be registered too (see TypeBuilder.hpp), so
+    /// "is a BoxCollider a Collider?" is answered from the registry, without an instance.
+    std::vector<std::type_index> bases;
 
     // What a component of this type needs around it; the loader refuses a scene, template or
     // run-time copy that lacks it, so game code never meets a half-wired object in play.
@@ -82,6 +85,9 @@ struct TypeInfo {
     bool requiresFirstChild = false;
     /// Further checks of a built component; each returns what is wrong, or "" when all holds.
     std::vector<std::function<std::string(const Component&)>> checks;
+
+    /// Whether anything above is asked of this type's components.
+    bool hasRequirements() const;
 
     const FieldInfo* field(std::string_view fieldName) const;
     const OperationInfo* operation(std::string_view opName) const;

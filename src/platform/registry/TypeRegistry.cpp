@@ -1,7 +1,5 @@
 #include "platform/registry/TypeRegistry.hpp"
 
-#include "platform/scene/SceneObject.hpp"
-
 #include <algorithm>
 
 namespace canopy {
@@ -28,11 +26,21 @@ const TypeInfo* TypeRegistry::find(std::type_index cppType) const {
 }
 
 std::string TypeRegistry::nameOf(std::type_index cppType) const {
-    if (cppType == std::type_index(typeid(SceneObject))) {
-        return "SceneObject";
-    }
     const TypeInfo* t = find(cppType);
     return t ? t->name : cppType.name();
+}
+
+bool TypeRegistry::derivesFrom(const TypeInfo& type, const TypeInfo& base) const {
+    if (&type == &base) {
+        return true;
+    }
+    for (const std::type_index b : type.bases) {
+        const TypeInfo* next = find(b);
+        if (next && derivesFrom(*next, base)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<int> EnumInfo::valueOf(std::string_view valueName) const {
@@ -51,6 +59,12 @@ std::string EnumInfo::nameOf(int value) const {
         }
     }
     return std::to_string(value);
+}
+
+bool TypeInfo::hasRequirements() const {
+    return !requiredComponents.empty() || !requiredParentComponents.empty() || requiresFirstChild ||
+           !checks.empty() ||
+           std::any_of(fields.begin(), fields.end(), [](const FieldInfo& f) { return f.required; });
 }
 
 const FieldInfo* TypeInfo::field(std::string_view fieldName) const {

@@ -23,6 +23,8 @@ public:
     template <class T> const TypeInfo* find() const { return find(std::type_index(typeid(T))); }
     /// The registered name of a C++ type, or its compiler name when it is not registered.
     std::string nameOf(std::type_index cppType) const;
+    /// Whether `type` is `base` or derives from it through registered base types.
+    bool derivesFrom(const TypeInfo& type, const TypeInfo& base) const;
     const std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& types() const {
         return byName_;
     }

@@ -97,7 +97,4 @@ inline bool CallBinding::operator==(const CallBinding& o) const {
            ((!argument && !o.argument) || (argument && o.argument && *argument == *o.argument));
 }
 
-/// A short, human-readable rendering for diagnostics and `expect` messages.
-std::string toDisplayString(const Value& value);
-
 } // namespace canopy

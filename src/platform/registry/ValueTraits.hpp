@@ -1,12 +1,12 @@
 #pragma once
 // How each C++ field type maps to a registry value: its declared FieldType and conversions
 // both ways. Enumerations opt in by specialising `enumInfo<E>()` next to their declaration.
+// The registry knows plain values only: the layers that own references add their traits,
+// platform/scene/ReferenceTraits.hpp for objects and components and
+// platform/data/AssetTraits.hpp for data assets.
 
-#include "platform/data/Asset.hpp"
 #include "platform/registry/TypeInfo.hpp"
 #include "platform/registry/Value.hpp"
-#include "platform/scene/Component.hpp"
-#include "platform/scene/SceneObject.hpp"
 
 #include <string>
 #include <type_traits>
@@ -18,7 +18,15 @@ namespace canopy {
 /// Specialise for every enumeration used in a field or an operation.
 template <class E> const EnumInfo& enumInfo();
 
-template <class T, class = void> struct ValueTraits;
+template <class T> inline constexpr bool kNoValueTraits = false;
+
+/// Specialised for every field type; the message says where the reference kinds live.
+template <class T, class = void> struct ValueTraits {
+    static_assert(kNoValueTraits<T>,
+                  "no ValueTraits for this field type: object and component references need "
+                  "platform/scene/ReferenceTraits.hpp, asset references "
+                  "platform/data/AssetTraits.hpp");
+};
 
 template <> struct ValueTraits<bool> {
     static FieldType type() { return {ValueKind::Bool}; }
@@ -86,72 +94,6 @@ template <class E> struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static Value to(E v) { return Value(static_cast<int>(v)); }
     static bool from(const Value& v, E& out) {
         return v.is<int>() ? (out = static_cast<E>(v.as<int>()), true) : false;
-    }
-};
-
-template <> struct ValueTraits<Ref<SceneObject>> {
-    static FieldType type() {
-        FieldType t{ValueKind::Object};
-        t.refType = typeid(SceneObject);
-        return t;
-    }
-    static Value to(const Ref<SceneObject>& v) { return Value(v); }
-    static bool from(const Value& v, Ref<SceneObject>& out) {
-        if (v.isNone()) {
-            out.reset();
-            return true;
-        }
-        return v.is<Ref<SceneObject>>() ? (out = v.as<Ref<SceneObject>>(), true) : false;
-    }
-};
-
-template <class T> struct ValueTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static FieldType type() {
-        FieldType t{ValueKind::Component};
-        t.refType = typeid(T);
-        return t;
-    }
-    static Value to(const Ref<T>& v) { return Value(Ref<Component>(v.get())); }
-    static bool from(const Value& v, Ref<T>& out) {
-        if (v.isNone()) {
-            out.reset();
-            return true;
-        }
-        if (!v.is<Ref<Component>>()) {
-            return false;
-        }
-        Component* c = v.as<Ref<Component>>().get();
-        T* t = dynamic_cast<T*>(c);
-        if (c && !t) {
-            return false;
-        }
-        out = Ref<T>(t);
-        return true;
-    }
-};
-
-template <class T> struct ValueTraits<AssetRef<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
-    static FieldType type() {
-        FieldType t{ValueKind::Asset};
-        t.refType = typeid(T);
-        return t;
-    }
-    static Value to(const AssetRef<T>& v) { return Value(std::shared_ptr<Asset>(v)); }
-    static bool from(const Value& v, AssetRef<T>& out) {
-        if (v.isNone()) {
-            out.reset();
-            return true;
-        }
-        if (!v.is<std::shared_ptr<Asset>>()) {
-            return false;
-        }
-        const auto& a = v.as<std::shared_ptr<Asset>>();
-        auto t = std::dynamic_pointer_cast<T>(a);
-        if (a && !t) {
-            return false;
-        }
-        out = std::move(t);
-        return true;
     }
 };
 

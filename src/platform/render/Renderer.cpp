@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.hpp"
 
+#include "platform/data/AssetTraits.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 
 namespace canopy {

@@ -1,9 +1,10 @@
 #include "platform/scene/Runtime.hpp"
 
 #include "platform/data/AssetLibrary.hpp"
-#include "platform/data/SceneDocument.hpp"
+#include "platform/data/LoadError.hpp"
 #include "platform/data/Template.hpp"
 #include "platform/registry/TypeRegistry.hpp"
+#include "platform/scene/SceneBuilder.hpp"
 #include "platform/scene/SceneLoader.hpp"
 
 #include <algorithm>
@@ -214,6 +215,9 @@ void Runtime::componentAttached(Component& component) {
 }
 
 void Runtime::activateTree(SceneObject& o) {
+    if (!o.pendingCheck_.empty() && !passesRequirements(o)) {
+        return;
+    }
     // Index loops: hooks may add components or children while we walk.
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         if (!o.activeInHierarchy_ || o.destroyRequested_) {
@@ -437,15 +441,53 @@ SceneObject& Runtime::createObject(std::string name, SceneObject* parent) {
 SceneObject& Runtime::instantiate(const Template& source, Vector3 position, Quaternion rotation,
                                   SceneObject* parent) {
     const std::vector<ObjectSpec> specs{source.spec()};
-    SceneObject& o = *canopy::buildObjects(*this, specs, *active_, parent).front();
+    SceneObject& o = *build(specs, *active_, parent, source.path(), false).front();
     o.transform_.setPositionAndRotation(position, rotation);
+    o.pendingCheck_ = source.path(); // Checked at its first activation (see activateTree).
     if (o.activeInHierarchy_) {
         activateTree(o);
     }
     return o;
 }
 
+std::vector<SceneObject*> Runtime::build(const std::vector<ObjectSpec>& specs, Scene& scene,
+                                         SceneObject* parent, const std::string& file,
+                                         bool runChecks) {
+    std::vector<SceneObject*> top;
+    try {
+        SceneBuilder::build(*this, specs, scene, parent, file, runChecks, top);
+    } catch (const LoadError&) {
+        for (SceneObject* o : top) {
+            destroy(*o); // Nothing of it was created, so no hook runs.
+        }
+        destroyPending();
+        throw;
+    }
+    return top;
+}
+
+bool Runtime::passesRequirements(SceneObject& copy) {
+    const std::string file = std::move(copy.pendingCheck_);
+    copy.pendingCheck_.clear();
+    try {
+        SceneBuilder::checkRequirements(copy, file);
+        return true;
+    } catch (const LoadError& e) {
+        log_.error(e.what());
+        copy.refused_ = true;
+        destroy(copy);
+        return false;
+    }
+}
+
 void Runtime::switchScene(std::unique_ptr<Scene> scene, const std::vector<ObjectSpec>& specs) {
+    // The new objects are built and checked before the old scene goes, so a scene that fails
+    // leaves the current one running. They wait outside the scene while the old objects'
+    // destruction hooks run, which therefore see the new scene as empty, as before.
+    const std::string file = specs.empty() ? scene->name() : specs.front().file;
+    const std::vector<SceneObject*> roots = build(specs, *scene, nullptr, file, true);
+    std::vector<std::unique_ptr<SceneObject>> built = std::move(scene->roots_);
+    scene->roots_.clear();
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::move(scene);
     for (const auto& root : old->roots_) {
@@ -453,7 +495,10 @@ void Runtime::switchScene(std::unique_ptr<Scene> scene, const std::vector<Object
     }
     destroyPending();
     old.reset();
-    for (SceneObject* root : canopy::buildObjects(*this, specs, *active_, nullptr)) {
+    for (auto& root : built) {
+        active_->roots_.push_back(std::move(root));
+    }
+    for (SceneObject* root : roots) {
         if (root->activeInHierarchy_) {
             activateTree(*root);
         }

@@ -182,6 +182,9 @@ private:
     [[noreturn]] static void missingService(const char* name);
 
     // Lifecycle.
+    std::vector<SceneObject*> build(const std::vector<ObjectSpec>& specs, Scene& scene,
+                                    SceneObject* parent, const std::string& file, bool runChecks);
+    bool passesRequirements(SceneObject& copy);
     void componentAttached(Component& component);
     void activateTree(SceneObject& object);
     void deactivateTree(SceneObject& object);

@@ -5,6 +5,8 @@
 #include "platform/log/Log.hpp"
 #include "platform/scene/Runtime.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 
@@ -52,7 +54,15 @@ void SceneLoader::readBuildList(const std::string& file) {
             throw LoadError(file, "scene " + std::to_string(build_.size()),
                             "expected {\"name\": text, \"file\": path}");
         }
-        build_.push_back({entry["name"].get<std::string>(), entry["file"].get<std::string>()});
+        BuildEntry scene{entry["name"].get<std::string>(), entry["file"].get<std::string>()};
+        try {
+            assets_.resolve(scene.file);
+        } catch (const LoadError& e) {
+            throw LoadError(file,
+                            "scene " + std::to_string(build_.size()) + " \"" + scene.name + "\"",
+                            e.what());
+        }
+        build_.push_back(std::move(scene));
     }
 }
 
@@ -139,10 +149,11 @@ void SceneLoader::endOfFrame() {
 
 void SceneLoader::switchTo(int buildIndex, SceneDocument document) {
     const BuildEntry& entry = build_[static_cast<std::size_t>(buildIndex)];
+    // A scene that fails while it is built leaves the current one, and its name, in place.
+    runtime_.switchScene(std::make_unique<Scene>(entry.name, buildIndex), document.roots);
     activeIndex_ = buildIndex;
     activeName_ = entry.name;
     ++switches_;
-    runtime_.switchScene(std::make_unique<Scene>(entry.name, buildIndex), document.roots);
 }
 
 } // namespace canopy

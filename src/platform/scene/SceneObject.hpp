@@ -39,6 +39,9 @@ public:
     /// object and of its children follow at once, depth first.
     void setActive(bool active);
     bool isDestroyRequested() const { return destroyRequested_; }
+    /// A run-time copy that failed its types' requirements at its first activation: it
+    /// wrote the load error, never ran and is being destroyed.
+    bool refused() const { return refused_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -152,6 +155,8 @@ private:
     bool destroyRequested_ = false;
     bool freeing_ = false;
     bool built_ = false; // False while a load assembles it; hooks wait until it is built.
+    bool refused_ = false;
+    std::string pendingCheck_; // A run-time copy's template, until its first activation.
     Transform transform_{*this};
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;

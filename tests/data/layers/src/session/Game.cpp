@@ -1,0 +1,2 @@
+// Game code may use the platform.
+#include "platform/scene/World.hpp"
