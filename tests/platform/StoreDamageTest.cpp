@@ -11,12 +11,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -521,6 +524,164 @@ const Damage kDamages[] = {
      Outcome::LeftInPlace, false, true},
     {kLockedName, nullptr, Outcome::LeftInPlace},
 };
+
+// --- Damage at random --------------------------------------------------------------------
+// Many damages of random kind, place and size (CANOPY_DAMAGE_COUNT, CANOPY_DAMAGE_SEED). Each
+// must be survived: at most one error line, a store that saves, and nothing lost: whatever
+// SQLite itself can still read from the damaged file is either what the store shows, or kept
+// byte for byte in the file set aside.
+
+int fromEnvironment(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
+}
+
+// What SQLite reads from a copy of the file, row by row until the first error.
+std::map<std::string, std::string> readableRows(const fs::path& file, const fs::path& scratch) {
+    std::map<std::string, std::string> rows;
+    std::error_code ec;
+    fs::remove(scratch, ec);
+    if (!fs::copy_file(file, scratch, ec)) {
+        return rows;
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(scratch.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(select) == SQLITE_ROW) {
+                const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+                const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+                if (key != nullptr && value != nullptr &&
+                    sqlite3_column_type(select, 1) == SQLITE_TEXT) {
+                    rows[key] = value;
+                }
+            }
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    fs::remove(scratch, ec);
+    return rows;
+}
+
+TEST(StoreDamageSweep, RandomDamagesAreSurvivedAndLoseNothing) {
+    const int count = fromEnvironment("CANOPY_DAMAGE_COUNT", 100);
+    const int seed = fromEnvironment("CANOPY_DAMAGE_SEED", 20261224);
+    std::string pattern = (fs::temp_directory_path() / "canopy-sweep-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const fs::path healthy = dir / "healthy.db";
+    writeHealthy(healthy);
+    const std::string healthyBytes = readBytes(healthy);
+    std::mt19937 random(static_cast<unsigned>(seed));
+    auto below = [&random](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+
+    int setAside = 0;
+    int opened = 0;
+    int leftInPlace = 0;
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", damage " + std::to_string(i));
+        const fs::path folder = dir / ("run" + std::to_string(i));
+        fs::create_directories(folder);
+        const fs::path file = folder / "settings.db";
+        std::string bytes = healthyBytes;
+        std::string kind;
+        switch (below(7)) {
+        case 0:
+            kind = "truncated";
+            bytes.resize(below(bytes.size()));
+            break;
+        case 1:
+            kind = "bit flipped";
+            bytes[below(bytes.size())] ^= static_cast<char>(1 << below(8));
+            break;
+        case 2:
+            kind = "header bit flipped";
+            bytes[below(100)] ^= static_cast<char>(1 << below(8));
+            break;
+        case 3: {
+            kind = "page overwritten";
+            const std::size_t page = below(bytes.size() / kPageSize);
+            bytes.replace(page * kPageSize, kPageSize,
+                          garbage(kPageSize, static_cast<unsigned>(random())));
+            break;
+        }
+        case 4: {
+            kind = "garbage stretch";
+            const std::size_t at = below(bytes.size());
+            const std::size_t length = std::min(bytes.size() - at, 1 + below(512));
+            bytes.replace(at, length, garbage(length, static_cast<unsigned>(random())));
+            break;
+        }
+        case 5: {
+            kind = "page zeroed";
+            const std::size_t page = below(bytes.size() / kPageSize);
+            bytes.replace(page * kPageSize, kPageSize, std::string(kPageSize, '\0'));
+            break;
+        }
+        default:
+            kind = "garbage appended";
+            bytes += garbage(1 + below(3 * kPageSize), static_cast<unsigned>(random()));
+            break;
+        }
+        SCOPED_TRACE(kind);
+        writeBytes(file, bytes);
+        const std::map<std::string, std::string> readable = readableRows(file, dir / "copy.db");
+
+        Log log;
+        log.setEcho(false);
+        std::map<std::string, std::string> shown;
+        bool committed = false;
+        {
+            SettingsStore store(file, log);
+            for (const auto& [key, value] : readable) {
+                if (store.hasKey(key)) {
+                    shown[key] = store.getString(key);
+                }
+            }
+            store.setInt("playerCash", 75);
+            committed = store.commit();
+        }
+        const int errors = errorCount(log);
+        ASSERT_LE(errors, 1) << log.lines().back().text;
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().filename().string().find(".broken-") != std::string::npos &&
+                entry.path().filename().string().find("-wal") == std::string::npos &&
+                entry.path().filename().string().find("-shm") == std::string::npos) {
+                aside.push_back(entry.path());
+            }
+        }
+        if (!aside.empty()) {
+            ++setAside;
+            ASSERT_EQ(aside.size(), 1u);
+            ASSERT_EQ(errors, 1);
+            ASSERT_TRUE(readBytes(aside[0]) == bytes) << "the file set aside was changed";
+        } else if (committed) {
+            ++opened;
+            ASSERT_EQ(shown, readable) << "the store lost or changed a readable value";
+        } else {
+            ++leftInPlace;
+            ASSERT_EQ(errors, 1);
+        }
+        if (committed) {
+            Log restartLog;
+            restartLog.setEcho(false);
+            SettingsStore restarted(file, restartLog);
+            ASSERT_EQ(restarted.getInt("playerCash"), 75);
+            ASSERT_EQ(errorCount(restartLog), 0) << restartLog.lines().front().text;
+        }
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    std::printf("damage sweep: %d damages, %d set aside, %d opened, %d left in place, 0 lost\n",
+                count, setAside, opened, leftInPlace);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
 
 INSTANTIATE_TEST_SUITE_P(Damages, StoreDamageTest, testing::ValuesIn(kDamages),
                          [](const testing::TestParamInfo<Damage>& info) {
