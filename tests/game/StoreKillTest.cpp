@@ -130,9 +130,7 @@ std::string integrityCheck(const fs::path& file) {
     return verdict;
 }
 
-// Starts the game on the scenario and kills it after `delay`; false when it ended by itself.
-bool runAndKill(const fs::path& dataDir, const fs::path& scenario,
-                std::chrono::microseconds delay) {
+pid_t startGame(const fs::path& dataDir, const fs::path& scenario) {
     const pid_t pid = fork();
     if (pid == 0) {
         const int quiet = ::open("/dev/null", O_WRONLY);
@@ -142,6 +140,13 @@ bool runAndKill(const fs::path& dataDir, const fs::path& scenario,
               "--scenario", scenario.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    return pid;
+}
+
+// Starts the game on the scenario and kills it after `delay`; false when it ended by itself.
+bool runAndKill(const fs::path& dataDir, const fs::path& scenario,
+                std::chrono::microseconds delay) {
+    const pid_t pid = startGame(dataDir, scenario);
     std::this_thread::sleep_for(delay);
     kill(pid, SIGKILL);
     int status = 0;
@@ -161,16 +166,29 @@ TEST(StoreKillTest, ProgressSurvivesKillsAtRandomMoments) {
     // Far more steps than a run reaches before its kill, so every run is cut short.
     const std::vector<Step> loop = playLoop(400);
     const fs::path scenario = dir / "loop.scn";
+    const fs::path calibration = dir / "calibration.scn";
     {
         std::ofstream out(scenario);
-        for (const Step& step : loop) {
-            out << scenarioLines(step);
+        std::ofstream shortOut(calibration);
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            out << scenarioLines(loop[i]);
+            if (i < 8) {
+                shortOut << scenarioLines(loop[i]);
+            }
         }
     }
 
+    // The kills land anywhere from the start to a few completions in: as long as a start and
+    // eight completions take in this build, measured once to the end.
+    const auto before = std::chrono::steady_clock::now();
+    int calibrated = 0;
+    waitpid(startGame(dir / "calibration", calibration), &calibrated, 0);
+    ASSERT_TRUE(WIFEXITED(calibrated) && WEXITSTATUS(calibrated) == 0)
+        << "the completion loop does not run: " << calibrated;
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - before);
     std::mt19937 random(static_cast<unsigned>(seed));
-    // Up to about the time a start and a few completions take in the slowest build.
-    std::uniform_int_distribution<int> delayMicros(0, 60000);
+    std::uniform_int_distribution<long long> delayMicros(0, span.count());
     Progress expected;
     int survived = 0;
     int endedByThemselves = 0;
