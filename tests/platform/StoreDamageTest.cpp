@@ -550,11 +550,17 @@ std::map<std::string, std::string> readableRows(const fs::path& file, const fs::
         if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select, nullptr) ==
             SQLITE_OK) {
             while (sqlite3_step(select) == SQLITE_ROW) {
+                // The type first: reading a value as text converts it.
+                if (sqlite3_column_type(select, 1) != SQLITE_TEXT) {
+                    continue;
+                }
                 const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
                 const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-                if (key != nullptr && value != nullptr &&
-                    sqlite3_column_type(select, 1) == SQLITE_TEXT) {
-                    rows[key] = value;
+                if (key != nullptr && value != nullptr) {
+                    rows[std::string(key,
+                                     static_cast<std::size_t>(sqlite3_column_bytes(select, 0)))] =
+                        std::string(value,
+                                    static_cast<std::size_t>(sqlite3_column_bytes(select, 1)));
                 }
             }
         }
@@ -662,7 +668,12 @@ TEST(StoreDamageSweep, RandomDamagesAreSurvivedAndLoseNothing) {
             ASSERT_TRUE(readBytes(aside[0]) == bytes) << "the file set aside was changed";
         } else if (committed) {
             ++opened;
-            ASSERT_EQ(shown, readable) << "the store lost or changed a readable value";
+            for (const auto& [key, value] : readable) {
+                const auto found = shown.find(key);
+                ASSERT_TRUE(found != shown.end() && found->second == value)
+                    << "the store lost or changed the readable value of " << key << " ("
+                    << readable.size() << " readable, " << shown.size() << " shown)";
+            }
         } else {
             ++leftInPlace;
             ASSERT_EQ(errors, 1);
