@@ -149,6 +149,12 @@ TEST(SceneFile, BadFilesNameTheFileTheObjectAndTheField) {
         {R"({"objects": [{"name": "A", "components": [{"type": "SceneFileTestHolder", "fields": {"onPing": {"target": "A", "type": "HookRecorder", "operation": "Ping"}}}]}]})",
          "object \"A\" has no HookRecorder"},
         {R"({"objects": [ {"name": "A",} ]})", "is not valid JSON"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneFileTestHolder", "fields": {"speed": 1e300}}]}]})",
+         "A:SceneFileTestHolder.speed: number out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneFileTestHolder", "fields": {"mood": 4294967296}}]}]})",
+         "A:SceneFileTestHolder.mood: integer out of range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "SceneFileTestHolder", "fields": {"spot": [0, -1e39, 0]}}]}]})",
+         "A:SceneFileTestHolder.spot: number out of range"},
     };
     for (const Case& c : cases) {
         const std::string error = loadErrorOf(c.json);

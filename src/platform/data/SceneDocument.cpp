@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -107,6 +110,20 @@ void checkNesting(const json& doc, Role role, const std::string& file) {
     }
 }
 
+/// Whole numbers beyond an int would wrap, numbers beyond a float read as infinite.
+bool fitsInt(const json& v) {
+    if (v.is_number_unsigned()) {
+        return v.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<int>::max()};
+    }
+    const std::int64_t i = v.get<std::int64_t>();
+    return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
+}
+
+bool fitsFloat(const json& v) {
+    return !v.is_number_float() ||
+           std::abs(v.get<double>()) <= double{std::numeric_limits<float>::max()};
+}
+
 struct ParseContext {
     std::string file; // As reported in errors.
     AssetLibrary& assets;
@@ -125,9 +142,11 @@ public:
             break;
         case ValueKind::Int:
             require(v.is_number_integer(), "expected an integer");
+            require(fitsInt(v), "integer out of range");
             break;
         case ValueKind::Float:
             require(v.is_number(), "expected a number");
+            require(fitsFloat(v), "number out of range");
             break;
         case ValueKind::String:
             require(v.is_string(), "expected a text");
@@ -180,6 +199,7 @@ private:
 
     void checkEnum(const json& v, const EnumInfo& e) const {
         if (v.is_number_integer()) {
+            require(fitsInt(v), "integer out of range");
             return;
         }
         require(v.is_string(), "expected an enumeration value");
@@ -192,6 +212,7 @@ private:
         require(v.is_array() && v.size() >= min && v.size() <= max, problem);
         for (const json& e : v) {
             require(e.is_number(), problem);
+            require(fitsFloat(e), "number out of range");
         }
     }
 
@@ -264,6 +285,9 @@ Vector3 readVector(const json& v, const std::string& file, const std::string& wh
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
         !v[2].is_number()) {
         throw LoadError(file, where, "expected [x, y, z]");
+    }
+    if (!fitsFloat(v[0]) || !fitsFloat(v[1]) || !fitsFloat(v[2])) {
+        throw LoadError(file, where, "number out of range");
     }
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
@@ -377,7 +401,7 @@ private:
             spec.tag = j["tag"].get<std::string>();
         }
         if (j.contains("layer")) {
-            if (!j["layer"].is_number_integer()) {
+            if (!j["layer"].is_number_integer() || !fitsInt(j["layer"])) {
                 throw LoadError(ctx_.file, path, "layer: expected an integer");
             }
             spec.layer = j["layer"].get<int>();
