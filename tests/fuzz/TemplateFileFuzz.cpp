@@ -1,6 +1,7 @@
 // Template files: loaded on their own through the asset library, and placed as an instance
 // in a scene, where the instance's own keys and overrides are read over them.
 
+#include "fuzz/FuzzChecks.hpp"
 #include "fuzz/FuzzSupport.hpp"
 #include "platform/data/AssetLibrary.hpp"
 #include "platform/data/LoadError.hpp"
@@ -18,13 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         canopy::AssetLibrary assets(scratch.root());
         try {
             assets.loadTemplate("fuzz-template.json");
-        } catch (const canopy::LoadError&) {
+        } catch (const canopy::LoadError& e) {
+            canopy::fuzz::checkNamesTheFile(e);
         }
     }
     canopy::AssetLibrary assets(scratch.root());
     try {
         canopy::parseSceneFile(scene, assets);
-    } catch (const canopy::LoadError&) {
+    } catch (const canopy::LoadError& e) {
+        canopy::fuzz::checkNamesTheFile(e);
     }
     return 0;
 }
