@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <system_error>
 
 namespace canopy {
 
@@ -16,7 +17,8 @@ template <class T> bool parseNumber(const std::string& text, T& out) {
 bool parseSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
     return x != std::string::npos && parseNumber(text.substr(0, x), width) &&
-           parseNumber(text.substr(x + 1), height) && width > 0 && height > 0;
+           parseNumber(text.substr(x + 1), height) && width > 0 && height > 0 &&
+           width <= kMaxScreenSide && height <= kMaxScreenSide;
 }
 
 } // namespace
@@ -96,7 +98,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (a == "--screen") {
             if (!value(v) || !parseSize(v, cl.screenWidth, cl.screenHeight)) {
-                return {std::nullopt, "--screen needs a size such as 1280x720"};
+                return {std::nullopt, "--screen needs a size such as 1280x720, at most " +
+                                          std::to_string(kMaxScreenSide) + " a side"};
             }
         } else if (a == "--scenario") {
             if (!value(v) || v.empty()) {
@@ -113,6 +116,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     return {cl, {}};
+}
+
+std::string prepareDataDir(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec && std::filesystem::is_directory(dir, ec)) {
+        return {};
+    }
+    return "--data-dir " + dir.string() + " is not a folder and cannot be made one" +
+           (ec ? ": " + ec.message() : std::string());
 }
 
 std::filesystem::path defaultDataDir() {

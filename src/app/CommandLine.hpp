@@ -9,6 +9,9 @@
 
 namespace canopy {
 
+/// The largest screen side a window or a phone can have, in pixels.
+constexpr int kMaxScreenSide = 16384;
+
 struct CommandLine {
     bool headless = false;
     bool window = false; // A scenario in a window, even where no display is announced.
@@ -32,6 +35,9 @@ struct CommandLineResult {
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 const char* usageText();
+/// Makes the data folder a command line named (with its parents); what is wrong when it is
+/// not a folder and cannot become one (a file, a path through a file), else empty.
+std::string prepareDataDir(const std::filesystem::path& dir);
 /// The XDG data directory for Canopy ($XDG_DATA_HOME/canopy or ~/.local/share/canopy).
 std::filesystem::path defaultDataDir();
 

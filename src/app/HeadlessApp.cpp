@@ -65,6 +65,12 @@ int runCanopy(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     }
+    if (cl.dataDir) {
+        if (const std::string problem = prepareDataDir(*cl.dataDir); !problem.empty()) {
+            std::fprintf(stderr, "canopy: %s\n%s", problem.c_str(), usageText());
+            return 2;
+        }
+    }
     try {
         if (cl.scenario) {
             const bool windowed = cl.window || (!cl.headless && hasDisplay());
