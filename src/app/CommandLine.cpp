@@ -21,6 +21,21 @@ bool parseSize(const std::string& text, int& width, int& height) {
            width <= kMaxScreenSide && height <= kMaxScreenSide;
 }
 
+/// What the bot's options may not stand beside, or empty.
+std::string botConflict(const CommandLine& cl) {
+    if ((cl.levels || cl.record) && !cl.autoplay) {
+        return std::string(cl.levels ? "--levels" : "--record") + " needs --autoplay";
+    }
+    if (cl.autoplay && cl.replay) {
+        return "--autoplay and --replay cannot run together";
+    }
+    const char* bot = cl.autoplay ? "--autoplay" : cl.replay ? "--replay" : nullptr;
+    if (bot && (cl.scenario || cl.frames)) {
+        return std::string(cl.scenario ? "--scenario" : "--frames") + " cannot run beside " + bot;
+    }
+    return {};
+}
+
 } // namespace
 
 const char* usageText() {
@@ -40,7 +55,10 @@ const char* usageText() {
            "                     one did not, 2 when the file is malformed; in a window where\n"
            "                     a display exists (its screenshot lines write pictures)\n"
            "  --window           run a scenario in a window (without a display: exit 3)\n"
-           "  --screenshot FILE  render frames and write the last one as a PNG\n";
+           "  --screenshot FILE  render frames and write the last one as a PNG\n"
+           "  --autoplay         the bot plays the game from the splash [--levels A-B, 1 to 10]\n"
+           "                     [--record FILE: what it held, frame by frame]\n"
+           "  --replay FILE      play a recording's inputs back, with no bot\n";
 }
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
@@ -111,9 +129,23 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                 return {std::nullopt, "--screenshot needs a file"};
             }
             cl.screenshot = v;
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
+        } else if (a == "--levels") {
+            if (!value(v) || !(cl.levels = autoplay::parseLevelSpan(v))) {
+                return {std::nullopt, "--levels needs A-B or one level, from 1 to 10 (A <= B)"};
+            }
+        } else if (a == "--record" || a == "--replay") {
+            if (!value(v) || v.empty()) {
+                return {std::nullopt, a + " needs a file"};
+            }
+            (a == "--record" ? cl.record : cl.replay) = v;
         } else {
             return {std::nullopt, "unknown option " + a};
         }
+    }
+    if (std::string conflict = botConflict(cl); !conflict.empty()) {
+        return {std::nullopt, std::move(conflict)};
     }
     return {cl, {}};
 }

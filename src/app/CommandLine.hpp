@@ -1,6 +1,8 @@
 #pragma once
 // The executable's command line. A bad command line prints usage and exits with status 2.
 
+#include "app/autoplay/LevelSpan.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,6 +28,11 @@ struct CommandLine {
     int screenWidth = 1280;
     int screenHeight = 720;
     bool help = false;
+    // The bot: `--autoplay [--levels A-B] [--record FILE]`, or `--replay FILE`.
+    bool autoplay = false;
+    std::optional<autoplay::LevelSpan> levels;
+    std::optional<std::filesystem::path> record;
+    std::optional<std::filesystem::path> replay;
 };
 
 struct CommandLineResult {

@@ -71,6 +71,13 @@ int runCanopy(int argc, char** argv) {
             return 2;
         }
     }
+    if (cl.autoplay || cl.replay) {
+        // The options are read and checked; the walkthrough that plays the levels is not in
+        // yet, so a run would stop at the title screen.
+        std::fprintf(stderr, "canopy: the bot cannot play yet: its walkthrough of the levels "
+                             "is still to come\n");
+        return 2;
+    }
     try {
         if (cl.scenario) {
             const bool windowed = cl.window || (!cl.headless && hasDisplay());

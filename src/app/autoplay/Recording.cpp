@@ -71,17 +71,6 @@ template <class T> std::optional<T> readNumber(std::string_view text) {
     return value;
 }
 
-std::optional<LevelSpan> readLevels(std::string_view text) {
-    const auto dash = text.find('-');
-    const auto first = readNumber<int>(text.substr(0, dash));
-    const auto last =
-        dash == std::string_view::npos ? first : readNumber<int>(text.substr(dash + 1));
-    if (!first || !last || *first < 1 || *first > *last || *last > 10) {
-        return std::nullopt;
-    }
-    return LevelSpan{*first, *last};
-}
-
 /// One frame token into `out`; false when it is not one.
 bool readToken(std::string_view token, InputSample& out) {
     if (token.size() < 2 || token[1] != ':') {
@@ -150,7 +139,7 @@ void writeHeader(std::ostream& out, const RecordingHeader& h) {
         << "dt " << number(h.frameTime) << '\n'
         << "levels ";
     if (h.levels) {
-        out << h.levels->first << '-' << h.levels->last << '\n';
+        out << levelSpanText(*h.levels) << '\n';
     } else {
         out << "all\n";
     }
@@ -230,7 +219,7 @@ RecordingRead readRecording(std::istream& in) {
             ok = dt && *dt > 0 && *dt <= 1;
             r.header.frameTime = dt.value_or(0);
         } else if (prefix == "levels ") {
-            r.header.levels = value == "all" ? std::nullopt : readLevels(value);
+            r.header.levels = value == "all" ? std::nullopt : parseLevelSpan(value);
             ok = value == "all" || r.header.levels.has_value();
         } else {
             const auto x = value.find('x');

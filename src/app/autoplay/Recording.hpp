@@ -5,7 +5,7 @@
 //   canopy recording 1
 //   seed 7
 //   dt 0.016666666666666666
-//   levels 1-3                  (or "levels all")
+//   levels 1-3                  (as --levels wrote it, or "levels all")
 //   screen 1280x720
 //   f                           one line per frame, in order: what the source held
 //   f a:Horizontal=0.5 a:Vertical=1 b:AttackR k:Q p:640,360 d:0
@@ -14,8 +14,9 @@
 // a device keyboard key, `p:X,Y` the pointer (screen pixels), `d:DIGITS` the pointer buttons
 // held, `c:NAME` a connected controller. Names escape `%`, space, `:`, `=` and `,` (and any
 // byte outside printable ASCII) as `%XX`. Numbers are written so that they read back exactly.
-// Depends on the input-source interface only.
+// Depends on LevelSpan and the input-source interface.
 
+#include "app/autoplay/LevelSpan.hpp"
 #include "platform/input/InputSource.hpp"
 
 #include <cstdint>
@@ -25,13 +26,6 @@
 #include <vector>
 
 namespace canopy::autoplay {
-
-/// The levels a run plays, 1 to 10 both included.
-struct LevelSpan {
-    int first = 1;
-    int last = 10;
-    bool operator==(const LevelSpan&) const = default;
-};
 
 struct RecordingHeader {
     std::uint64_t seed = 0;
