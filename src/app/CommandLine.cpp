@@ -27,11 +27,11 @@ std::string botConflict(const CommandLine& cl) {
         return std::string(cl.levels ? "--levels" : "--record") + " needs --autoplay";
     }
     if (cl.autoplay && cl.replay) {
-        return "--autoplay and --replay cannot run together";
+        return "--autoplay and --replay cannot be used together";
     }
     const char* bot = cl.autoplay ? "--autoplay" : cl.replay ? "--replay" : nullptr;
     if (bot && (cl.scenario || cl.frames)) {
-        return std::string(cl.scenario ? "--scenario" : "--frames") + " cannot run beside " + bot;
+        return std::string(cl.scenario ? "--scenario" : "--frames") + " cannot be used with " + bot;
     }
     return {};
 }
@@ -133,7 +133,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             cl.autoplay = true;
         } else if (a == "--levels") {
             if (!value(v) || !(cl.levels = autoplay::parseLevelSpan(v))) {
-                return {std::nullopt, "--levels needs A-B or one level, from 1 to 10 (A <= B)"};
+                return {std::nullopt, "--levels needs A-B with 1 <= A <= B <= 10, or one level"};
             }
         } else if (a == "--record" || a == "--replay") {
             if (!value(v) || v.empty()) {

@@ -16,7 +16,7 @@ HEADERS = ["platform/input/InputSource.hpp", "platform/input/InputSample.hpp",
 CLEAN = """#include "app/autoplay/BotInput.hpp"
 #include "BotInput.hpp"
 #include "platform/input/InputSource.hpp"
-#include <platform/input/InputSample.hpp>
+#include <platform/input/InputSource.hpp>
 #include "../PlayerView.hpp"
 #include <vector>
 """
@@ -26,6 +26,8 @@ BAD = {
         ("Quoted.cpp", '#include <vector>\n#include "platform/scene/Runtime.hpp"\n'),
     "src/app/autoplay/Angled.cpp:1: #include <platform/input/TouchControls.hpp>":
         ("Angled.cpp", "#include <platform/input/TouchControls.hpp>\n"),
+    'src/app/autoplay/Sample.cpp:1: #include "platform/input/InputSample.hpp"':
+        ("Sample.cpp", '#include "platform/input/InputSample.hpp"\n'),
     'src/app/autoplay/Relative.cpp:1: #include "../HeadlessApp.hpp"':
         ("Relative.cpp", '#include "../HeadlessApp.hpp"\n'),
     "src/app/autoplay/deeper/Macro.cpp:3: #include HEADER":

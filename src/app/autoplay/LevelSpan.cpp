@@ -10,8 +10,8 @@ std::optional<int> level(std::string_view text) {
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || text.front() == '-' || ec != std::errc() || stop != end || value < 1 ||
-        value > kLevelCount) {
+    if (text.empty() || text.front() == '-' || text.front() == '0' || ec != std::errc() ||
+        stop != end || value < 1 || value > kLevelCount) {
         return std::nullopt;
     }
     return value;

@@ -18,7 +18,7 @@ struct LevelSpan {
 };
 
 /// "A-B" or "N"; empty for anything else (a number outside 1 to 10, A above B, signs, spaces,
-/// trailing characters).
+/// leading zeros, trailing characters).
 std::optional<LevelSpan> parseLevelSpan(std::string_view text);
 /// As parseLevelSpan reads it: "3-7", or "4" for one level.
 std::string levelSpanText(const LevelSpan& span);
