@@ -42,6 +42,7 @@ const char* usageText() {
     return "usage: canopy [--headless] [--frames N] [--scene NAME] [--seed N] [--data-dir DIR]\n"
            "              [--dt SECONDS] [--screen WxH] [--asset-dir DIR]\n"
            "              [--scenario FILE] [--window] [--screenshot FILE]\n"
+           "       canopy --autoplay [--levels A-B] [--record FILE] | --replay FILE\n"
            "\n"
            "  --headless         run the frame loop without a window, as fast as possible\n"
            "  --frames N         stop after N frames\n"
@@ -56,9 +57,10 @@ const char* usageText() {
            "                     a display exists (its screenshot lines write pictures)\n"
            "  --window           run a scenario in a window (without a display: exit 3)\n"
            "  --screenshot FILE  render frames and write the last one as a PNG\n"
-           "  --autoplay         the bot plays the game from the splash [--levels A-B, 1 to 10]\n"
-           "                     [--record FILE: what it held, frame by frame]\n"
-           "  --replay FILE      play a recording's inputs back, with no bot\n";
+           "  --autoplay         the bot plays the game from the splash (not yet: exit 2)\n"
+           "  --levels A-B       with --autoplay, only levels A to B (1 to 10), or one level\n"
+           "  --record FILE      with --autoplay, write what the bot held, frame by frame\n"
+           "  --replay FILE      play a recording's inputs back, with no bot (not yet: exit 2)\n";
 }
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
