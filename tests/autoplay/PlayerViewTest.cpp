@@ -52,7 +52,7 @@ struct World {
         play.setRect({100, 100, 200, 60});
         Text& label = rt->createObject("Label", &play.object()).addComponent<Text>();
         label.setText("Level 2");
-        label.setRect({10, 10, 180, 40});
+        label.setRect({110, 110, 180, 40});
         Image& bar = rt->createObject("HealthBar").addComponent<Image>();
         bar.setRect({0, 0, 100, 10});
         bar.setFillAmount(0.25f);
@@ -63,7 +63,7 @@ struct World {
         row.setRect({0, 400, 600, 120});
         row.setContentWidth(2000);
         Button& last = rt->createObject("Level10", &row.object()).addComponent<Button>();
-        last.setRect({1700, 10, 200, 100});
+        last.setRect({1700, 410, 200, 100});
         rt->createObject("Drawer").addComponent<PanelDrawer>();
         rt->frame(0);
         rt->frame(kFrame);
