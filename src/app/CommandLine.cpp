@@ -1,8 +1,8 @@
 #include "app/CommandLine.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <system_error>
 
 namespace canopy {
 
@@ -17,58 +17,32 @@ template <class T> bool parseNumber(const std::string& text, T& out) {
 bool parseSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
     return x != std::string::npos && parseNumber(text.substr(0, x), width) &&
-           parseNumber(text.substr(x + 1), height) && width > 0 && height > 0;
+           parseNumber(text.substr(x + 1), height) && width > 0 && height > 0 &&
+           width <= kMaxScreenSide && height <= kMaxScreenSide;
 }
 
-/// The options that only make sense together, or not together.
-std::string checkPlayModes(const CommandLine& cl) {
+/// What the bot's options may not stand beside, or empty.
+std::string botConflict(const CommandLine& cl) {
+    if ((cl.levels || cl.record) && !cl.autoplay) {
+        return std::string(cl.levels ? "--levels" : "--record") + " needs --autoplay";
+    }
     if (cl.autoplay && cl.replay) {
         return "--autoplay and --replay cannot be used together";
     }
-    if (cl.autoplay || cl.replay) {
-        const char* mode = cl.autoplay ? "--autoplay" : "--replay";
-        if (cl.scenario) {
-            return std::string("--scenario cannot be used with ") + mode;
-        }
-        if (cl.frames) {
-            return std::string("--frames cannot be used with ") + mode;
-        }
+    const char* bot = cl.autoplay ? "--autoplay" : cl.replay ? "--replay" : nullptr;
+    if (bot && (cl.scenario || cl.frames)) {
+        return std::string(cl.scenario ? "--scenario" : "--frames") + " cannot be used with " + bot;
     }
-    if (!cl.autoplay && cl.levels) {
-        return "--levels needs --autoplay";
-    }
-    if (!cl.autoplay && cl.record) {
-        return "--record needs --autoplay";
-    }
-    return "";
+    return {};
 }
 
 } // namespace
-
-std::optional<LevelRange> parseLevelRange(const std::string& text) {
-    auto level = [](const std::string& t) -> std::optional<int> {
-        if (t.empty() || t.size() > 2 ||
-            !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            return std::nullopt;
-        }
-        const int n = std::stoi(t);
-        return n >= 1 && n <= 10 ? std::optional<int>(n) : std::nullopt;
-    };
-    const auto dash = text.find('-');
-    const auto first = level(text.substr(0, dash));
-    const auto last = dash == std::string::npos ? first : level(text.substr(dash + 1));
-    if (!first || !last || *first > *last) {
-        return std::nullopt;
-    }
-    return LevelRange{*first, *last};
-}
 
 const char* usageText() {
     return "usage: canopy [--headless] [--frames N] [--scene NAME] [--seed N] [--data-dir DIR]\n"
            "              [--dt SECONDS] [--screen WxH] [--asset-dir DIR]\n"
            "              [--scenario FILE] [--window] [--screenshot FILE]\n"
-           "       canopy --headless --autoplay [--levels A-B] [--record FILE]\n"
-           "       canopy --headless --replay FILE\n"
+           "       canopy --autoplay [--levels A-B] [--record FILE] | --replay FILE\n"
            "\n"
            "  --headless         run the frame loop without a window, as fast as possible\n"
            "  --frames N         stop after N frames\n"
@@ -83,10 +57,10 @@ const char* usageText() {
            "                     a display exists (its screenshot lines write pictures)\n"
            "  --window           run a scenario in a window (without a display: exit 3)\n"
            "  --screenshot FILE  render frames and write the last one as a PNG\n"
-           "  --autoplay         the bot plays the game from the splash, as a player would\n"
-           "  --levels A-B       with --autoplay: only levels A to B (1 to 10), or one level N\n"
-           "  --record FILE      with --autoplay: write the bot's inputs, frame by frame\n"
-           "  --replay FILE      play a recording back without the bot\n";
+           "  --autoplay         the bot plays the game from the splash (not yet: exit 2)\n"
+           "  --levels A-B       with --autoplay, only levels A to B (1 to 10), or one level\n"
+           "  --record FILE      with --autoplay, write what the bot held, frame by frame\n"
+           "  --replay FILE      play a recording's inputs back, with no bot (not yet: exit 2)\n";
 }
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
@@ -144,7 +118,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (a == "--screen") {
             if (!value(v) || !parseSize(v, cl.screenWidth, cl.screenHeight)) {
-                return {std::nullopt, "--screen needs a size such as 1280x720"};
+                return {std::nullopt, "--screen needs a size such as 1280x720, at most " +
+                                          std::to_string(kMaxScreenSide) + " a side"};
             }
         } else if (a == "--scenario") {
             if (!value(v) || v.empty()) {
@@ -159,27 +134,32 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--autoplay") {
             cl.autoplay = true;
         } else if (a == "--levels") {
-            if (!value(v) || !(cl.levels = parseLevelRange(v))) {
+            if (!value(v) || !(cl.levels = autoplay::parseLevelSpan(v))) {
                 return {std::nullopt, "--levels needs A-B with 1 <= A <= B <= 10, or one level"};
             }
-        } else if (a == "--record") {
+        } else if (a == "--record" || a == "--replay") {
             if (!value(v) || v.empty()) {
-                return {std::nullopt, "--record needs a file"};
+                return {std::nullopt, a + " needs a file"};
             }
-            cl.record = v;
-        } else if (a == "--replay") {
-            if (!value(v) || v.empty()) {
-                return {std::nullopt, "--replay needs a file"};
-            }
-            cl.replay = v;
+            (a == "--record" ? cl.record : cl.replay) = v;
         } else {
             return {std::nullopt, "unknown option " + a};
         }
     }
-    if (std::string problem = checkPlayModes(cl); !problem.empty()) {
-        return {std::nullopt, problem};
+    if (std::string conflict = botConflict(cl); !conflict.empty()) {
+        return {std::nullopt, std::move(conflict)};
     }
     return {cl, {}};
+}
+
+std::string prepareDataDir(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec && std::filesystem::is_directory(dir, ec)) {
+        return {};
+    }
+    return "--data-dir " + dir.string() + " is not a folder and cannot be made one" +
+           (ec ? ": " + ec.message() : std::string());
 }
 
 std::filesystem::path defaultDataDir() {

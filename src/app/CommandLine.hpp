@@ -1,6 +1,8 @@
 #pragma once
 // The executable's command line. A bad command line prints usage and exits with status 2.
 
+#include "app/autoplay/LevelSpan.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,12 +11,8 @@
 
 namespace canopy {
 
-/// Levels `first` to `last` (1 to 10) of an autoplay run.
-struct LevelRange {
-    int first = 1;
-    int last = 10;
-    bool operator==(const LevelRange&) const = default;
-};
+/// The largest screen side a window or a phone can have, in pixels.
+constexpr int kMaxScreenSide = 16384;
 
 struct CommandLine {
     bool headless = false;
@@ -30,10 +28,11 @@ struct CommandLine {
     int screenWidth = 1280;
     int screenHeight = 720;
     bool help = false;
-    bool autoplay = false;                       // The bot plays the game from the splash.
-    std::optional<LevelRange> levels;            // With --autoplay: only these levels.
-    std::optional<std::filesystem::path> record; // With --autoplay: the inputs, frame by frame.
-    std::optional<std::filesystem::path> replay; // Plays a recording back without the bot.
+    // The bot: `--autoplay [--levels A-B] [--record FILE]`, or `--replay FILE`.
+    bool autoplay = false;
+    std::optional<autoplay::LevelSpan> levels;
+    std::optional<std::filesystem::path> record;
+    std::optional<std::filesystem::path> replay;
 };
 
 struct CommandLineResult {
@@ -42,9 +41,10 @@ struct CommandLineResult {
 };
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
-/// "A-B" (1 <= A <= B <= 10) or a single level "N"; empty when it is neither.
-std::optional<LevelRange> parseLevelRange(const std::string& text);
 const char* usageText();
+/// Makes the data folder a command line named (with its parents); what is wrong when it is
+/// not a folder and cannot become one (a file, a path through a file), else empty.
+std::string prepareDataDir(const std::filesystem::path& dir);
 /// The XDG data directory for Canopy ($XDG_DATA_HOME/canopy or ~/.local/share/canopy).
 std::filesystem::path defaultDataDir();
 

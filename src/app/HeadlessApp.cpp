@@ -65,10 +65,17 @@ int runCanopy(int argc, char** argv) {
         std::fputs(usageText(), stdout);
         return 0;
     }
+    if (cl.dataDir) {
+        if (const std::string problem = prepareDataDir(*cl.dataDir); !problem.empty()) {
+            std::fprintf(stderr, "canopy: %s\n%s", problem.c_str(), usageText());
+            return 2;
+        }
+    }
     if (cl.autoplay || cl.replay) {
-        // The command line is settled; the bot that plays it comes with its walkthrough.
-        std::fprintf(stderr, "canopy: %s is not available in this build yet\n",
-                     cl.autoplay ? "--autoplay" : "--replay");
+        // The options are read and checked; the walkthrough that plays the levels is not in
+        // yet, so a run would stop at the title screen.
+        std::fprintf(stderr, "canopy: the bot cannot play yet: its walkthrough of the levels "
+                             "is still to come\n");
         return 2;
     }
     try {

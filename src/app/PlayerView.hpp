@@ -1,10 +1,11 @@
 #pragma once
-// What a player sees of a running game, as the bot may read it: the names, tags, world
-// positions and facings of active objects; the texts, rectangles, interactable flags and
-// fills of shown widgets; the action panel's controls as last drawn; the camera's pose; and
-// paths on the baked navigation mesh (the map a player learns). Const look-ups only: nothing
-// of an inactive object, no component field, no operation. Depends on the runtime's
-// look-ups, the interface widgets, the camera and the navigation service.
+// What a player sees of the running game, and nothing more: the bot's one window on it.
+// Names, tags, world positions and facings of active objects; texts, laid-out rectangles,
+// interactable flags and fills of shown widgets; the controls the immediate-mode pass drew;
+// the camera's pose; paths on the baked navigation mesh (the map a player learns). An inactive
+// object is not found at all, and no field, operation, store or log is reachable from here.
+// Every look-up is const and answers with plain copies. Depends on platform/math only in its
+// header (the runtime stays behind a declaration).
 
 #include "platform/math/Vector2.hpp"
 #include "platform/math/Vector3.hpp"
@@ -20,49 +21,69 @@ class Runtime;
 
 struct SeenObject {
     std::string name;
-    std::string path;
+    std::string path; // From its root, "Levels/Level1/Pickup".
     std::string tag;
     Vector3 position;
-    float yaw = 0; // Degrees about up: 0 along +z, 90 along +x.
+    Vector3 forward; // World forward, unit length.
+    float yaw = 0;   // Degrees about up, 0 along +z, 90 along +x, in [0, 360).
 };
+
+enum class SeenWidgetKind { Text, Image, Button, Toggle, Slider, ScrollView, Other };
 
 struct SeenWidget {
-    std::string path;
-    Rect rect;
-    std::string text;    // A label's text; empty for other widgets.
-    bool button = false; // A button (its `interactable` says whether it takes a tap).
-    bool interactable = false;
-    std::optional<float> fill; // An image's fill, 0 to 1 (the health bar).
+    SeenWidgetKind kind = SeenWidgetKind::Other;
+    std::string path; // Of its object.
+    std::string text; // A text widget's text.
+    Rect rect;        // Laid out on the current screen, screen pixels.
+    Rect visible;     // The part inside its scroll views and the screen (never empty here).
+    bool interactable = false; // A button or toggle that takes a press.
+    float fill = 0;            // An image's fill (a health bar), a slider's value.
+    bool on = false;           // A toggle's state.
 };
 
-struct SeenPanelControl {
+enum class SeenGuiKind { Label, Box, Button, Toggle, Slider };
+
+/// A control of the last completed immediate-mode pass (the action panel's buttons).
+struct SeenGuiControl {
+    SeenGuiKind kind = SeenGuiKind::Label;
     std::string label;
-    Rect rect;
+    Rect rect; // Screen pixels, where it was drawn.
 };
 
 struct CameraPose {
     Vector3 position;
     Vector3 forward;
+    float yaw = 0; // As SeenObject::yaw.
 };
 
 class PlayerView {
 public:
     explicit PlayerView(const Runtime& runtime) : runtime_(runtime) {}
 
-    /// The active object at that path (or of that name), if any.
-    std::optional<SeenObject> object(std::string_view nameOrPath) const;
-    /// Every active object whose name is `name`, in scene order.
-    std::vector<SeenObject> named(std::string_view name) const;
-    /// Every active object tagged `tag`, in scene order.
-    std::vector<SeenObject> tagged(std::string_view tag) const;
-    /// Every shown widget, in scene order; one entry per widget of an object.
+    /// Every active object, depth first in scene order.
+    std::vector<SeenObject> objects() const;
+    /// An active object by its path (or a root's name); empty for an inactive or missing one.
+    std::optional<SeenObject> object(std::string_view path) const;
+    /// Active objects with this name (anywhere) or this tag, nearest `from` first.
+    std::vector<SeenObject> named(std::string_view name, Vector3 from) const;
+    std::vector<SeenObject> tagged(std::string_view tag, Vector3 from) const;
+
+    /// Every shown widget with a visible part, in drawing order.
     std::vector<SeenWidget> widgets() const;
-    /// The shown widgets of the object at that path.
-    std::vector<SeenWidget> widgetsOf(std::string_view path) const;
-    /// The immediate-mode controls drawn in the last interface pass (the action panel).
-    std::vector<SeenPanelControl> panelControls() const;
+    /// The shown widgets of the object at `path` (a button and its image share one).
+    std::vector<SeenWidget> widgetsAt(std::string_view path) const;
+    /// The first shown button whose own text or a shown text below it reads `label`.
+    std::optional<SeenWidget> buttonLabelled(std::string_view label) const;
+    Vector2 screen() const;
+
+    /// The controls the last immediate-mode pass drew, in drawing order.
+    std::vector<SeenGuiControl> guiControls() const;
+
+    /// The main camera's pose; empty when no camera is on.
     std::optional<CameraPose> camera() const;
-    /// The corners of a complete path over the baked mesh; empty when there is none.
+
+    /// The corners of a path on the baked mesh from `from` to `to`, both ends included;
+    /// empty when there is no mesh yet or no way (a partial way ends where it can).
     std::vector<Vector3> path(Vector3 from, Vector3 to) const;
 
 private:

@@ -3,6 +3,7 @@
 
 #include "platform/system/Application.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/scene/Runtime.hpp"
 
 #include <gtest/gtest.h>
 
@@ -139,8 +140,8 @@ protected:
 
 TEST_F(SystemOpenerTest, HandsTheLinkOverAsOneUntouchedArgument) {
     installRecordingOpener();
-    const ScopedPath path(dir);
     Application app(log, /*headless=*/false);
+    app.setOpener(dir / "xdg-open");
     const std::string url = "https://x.com/?q=$(touch%20pwned)&r=`id`;ls|cat>out&s='\"";
 
     app.openUrl(url);
@@ -150,14 +151,52 @@ TEST_F(SystemOpenerTest, HandsTheLinkOverAsOneUntouchedArgument) {
 }
 
 TEST_F(SystemOpenerTest, AMissingOpenerIsOneErrorLine) {
-    const ScopedPath path(dir);
     Application app(log, /*headless=*/false);
+    app.setOpener(dir / "xdg-open");
 
     app.openUrl("https://example.com");
 
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
     EXPECT_NE(log.lines()[0].text.find("xdg-open"), std::string::npos) << log.lines()[0].text;
+}
+
+// A changed search path must not decide what program receives the link.
+TEST_F(SystemOpenerTest, TheOpenerIsNotLookedUpInTheSearchPath) {
+    installRecordingOpener();
+    const ScopedPath path(dir);
+    Application app(log, /*headless=*/false);
+    EXPECT_TRUE(app.opener().is_absolute()) << app.opener();
+    EXPECT_NE(app.opener().parent_path(), dir);
+}
+
+// A finished opener is collected at the next frame, not left a zombie until the next link;
+// one still running does not hold the frame up.
+TEST_F(SystemOpenerTest, FinishedOpenersAreReapedByTheFrameWithoutWaitingForOthers) {
+    const fs::path slow = dir / "slow-opener";
+    std::ofstream(slow) << "#!/bin/sh\nexec /bin/sleep 1\n";
+    fs::permissions(slow, fs::perms::owner_all);
+    installRecordingOpener();
+
+    RuntimeOptions options;
+    options.headless = false;
+    options.echoLog = false;
+    Runtime runtime(options);
+    runtime.app().setOpener(slow);
+    runtime.app().openUrl("https://example.com/slow");
+    runtime.frame(1.0 / 60);
+    EXPECT_EQ(runtime.app().runningOpeners(), 1u) << "the frame waited for the opener";
+
+    runtime.app().setOpener(dir / "xdg-open");
+    runtime.app().openUrl("https://example.com/quick");
+    ASSERT_TRUE(waitForRecordedArgs().has_value());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (runtime.app().runningOpeners() > 0 && std::chrono::steady_clock::now() < deadline) {
+        runtime.frame(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(runtime.app().runningOpeners(), 0u);
+    EXPECT_TRUE(runtime.log().lines().empty());
 }
 
 } // namespace

@@ -13,6 +13,10 @@
 namespace canopy {
 namespace {
 
+using autoplay::BotInput;
+using autoplay::RecordingHeader;
+using autoplay::ReplayInput;
+
 bool same(const InputSample& a, const InputSample& b) {
     return a.axes == b.axes && a.buttons == b.buttons && a.keys == b.keys &&
            a.pointer.has_value() == b.pointer.has_value() &&
@@ -20,21 +24,28 @@ bool same(const InputSample& a, const InputSample& b) {
            a.pointerButtons == b.pointerButtons;
 }
 
+std::string line(const InputSample& s) {
+    std::ostringstream out;
+    autoplay::writeFrame(out, s);
+    return out.str();
+}
+
+const RecordingHeader kHeader{
+    .seed = 42, .frameTime = 1.0 / 60.0, .levels = autoplay::LevelSpan{2, 5}};
+
 TEST(AutoplayInput, HoldsWhatItIsToldAndTapsForOneSample) {
-    BotInput bot;
-    bot.startRecording();
-    bot.setAxis("Horizontal", 0.1f);
-    bot.setAxis("Vertical", -1);
-    bot.holdButton("AttackR", true);
-    bot.tapButton("Jump");
-    bot.holdKey("Q", true);
-    bot.tapAt({640.5f, 360});
+    BotInput bot(1.0 / 60.0);
+    bot.steer(0.1f, -1);
+    bot.holdButton("AttackR");
+    bot.pressButton("Jump");
+    bot.holdKey("Q");
+    bot.tap({640.5f, 360});
     std::vector<InputSample> samples(3);
     for (InputSample& s : samples) {
         bot.sample(s);
     }
-    bot.setAxis("Vertical", 0);
-    bot.holdButton("AttackR", false);
+    bot.steer(0.1f, 0);
+    bot.releaseButton("AttackR");
     InputSample last;
     bot.sample(last);
 
@@ -50,47 +61,46 @@ TEST(AutoplayInput, HoldsWhatItIsToldAndTapsForOneSample) {
     EXPECT_FALSE(last.axes.contains("Vertical"));
     EXPECT_FALSE(last.buttons.contains("AttackR"));
 
-    ASSERT_EQ(bot.recorded().size(), 4u);
-    EXPECT_EQ(
-        bot.recorded()[0],
-        "axes Horizontal:0.1 Vertical:-1 | buttons AttackR Jump | keys Q | pointer 640.5 360 100");
+    EXPECT_EQ(line(samples[0]),
+              "f a:Horizontal=0.1 a:Vertical=-1 b:AttackR b:Jump k:Q p:640.5,360 d:0\n");
+    std::stringstream file;
+    autoplay::writeHeader(file, kHeader);
+    for (const InputSample& s : samples) {
+        file << line(s);
+    }
+    const autoplay::RecordingRead back = autoplay::readRecording(file);
+    ASSERT_TRUE(back.recording) << back.error;
+    ASSERT_EQ(back.recording->frames.size(), samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const auto back = parseRecordLine(bot.recorded()[i]);
-        ASSERT_TRUE(back) << bot.recorded()[i];
-        EXPECT_TRUE(same(*back, samples[i])) << bot.recorded()[i];
+        EXPECT_TRUE(same(back.recording->frames[i], samples[i])) << line(samples[i]);
     }
 }
 
 TEST(AutoplayInput, ARecordingReadsBackOrNamesItsBadLine) {
-    const RecordingHeader header{.seed = 42, .dt = 1.0 / 60.0, .firstLevel = 2, .lastLevel = 5};
-    EXPECT_EQ(parseRecordingHeader(recordingHeaderLine(header)), header);
-    for (const char* bad : {"canopy-recording 1 seed x dt 0.1 levels 1-2",
-                            "canopy-recording 1 seed 1 dt 0 levels 1-2",
-                            "canopy-recording 1 seed 1 dt 0.1 levels 0-2",
-                            "canopy-recording 1 seed 1 dt 0.1 levels 3-2",
-                            "canopy-recording 2 seed 1 dt 0.1 levels 1-2", "recording"}) {
-        EXPECT_FALSE(parseRecordingHeader(bad)) << bad;
+    const auto read = [](const std::string& text) {
+        std::istringstream in(text);
+        return autoplay::readRecording(in);
+    };
+    std::ostringstream header;
+    autoplay::writeHeader(header, kHeader);
+    const auto headerOnly = read(header.str());
+    ASSERT_TRUE(headerOnly.recording) << headerOnly.error;
+    EXPECT_EQ(headerOnly.recording->header, kHeader);
+    for (const char* bad : {"canopy recording 1\nseed x\n", "canopy recording 1\nseed 1\ndt 0\n",
+                            "canopy recording 1\nseed 1\ndt 0.1\nlevels 0-2\n",
+                            "canopy recording 1\nseed 1\ndt 0.1\nlevels 3-2\n",
+                            "canopy recording 2\n", "recording\n"}) {
+        EXPECT_FALSE(read(bad).recording) << bad;
     }
-    for (const char* bad :
-         {"", "axes | buttons | keys", "axes | buttons | keys | pointer 1 2",
-          "axes H:x | buttons | keys | pointer -", "axes :1 | buttons | keys | pointer -",
-          "axes | buttons | keys | pointer 1 2 102", "axes | keys | buttons | pointer -",
-          "axes | buttons | keys | pointer - | more"}) {
-        EXPECT_FALSE(parseRecordLine(bad)) << '"' << bad << '"';
+    for (const char* bad : {"", "f a:H=x", "f a::1", "f p:1", "f d:012x", "f b:", "g", "f x"}) {
+        EXPECT_FALSE(read(header.str() + bad + "\n").recording) << '"' << bad << '"';
     }
-    EXPECT_TRUE(parseRecordLine("axes | buttons | keys | pointer -"));
+    EXPECT_TRUE(read(header.str() + "f\n").recording);
 
-    std::stringstream file;
-    file << recordingHeaderLine(header) << "\n"
-         << "axes | buttons Jump | keys | pointer -\n"
-         << "axes Horizontal:1 | buttons | keys | pointer 3 4 000\n";
-    RecordingHeader readHeader;
-    std::vector<InputSample> samples;
-    std::string error;
-    ASSERT_TRUE(readRecording(file, readHeader, samples, error)) << error;
-    EXPECT_EQ(readHeader, header);
-    ASSERT_EQ(samples.size(), 2u);
-    ReplayInput replay(samples);
+    const auto file = read(header.str() + "f b:Jump\nf a:Horizontal=1 p:3,4\n");
+    ASSERT_TRUE(file.recording) << file.error;
+    ASSERT_EQ(file.recording->frames.size(), 2u);
+    ReplayInput replay(file.recording->frames);
     InputSample s;
     replay.sample(s);
     EXPECT_TRUE(s.buttons.contains("Jump"));
@@ -102,11 +112,9 @@ TEST(AutoplayInput, ARecordingReadsBackOrNamesItsBadLine) {
     replay.sample(s);
     EXPECT_TRUE(s.axes.empty() && s.buttons.empty() && !s.pointer) << "nothing held after the end";
 
-    std::stringstream broken;
-    broken << recordingHeaderLine(header) << "\naxes | buttons | keys | pointer -\nnonsense\n";
-    EXPECT_FALSE(readRecording(broken, readHeader, samples, error));
-    EXPECT_NE(error.find("line 3"), std::string::npos) << error;
-    EXPECT_TRUE(samples.empty());
+    const auto broken = read(header.str() + "f\nnonsense\n");
+    EXPECT_FALSE(broken.recording);
+    EXPECT_NE(broken.error.find("line 7"), std::string::npos) << broken.error;
 }
 
 } // namespace

@@ -71,6 +71,43 @@ TEST_F(LogFileTest, ANewRunAppendsToTheFile) {
     EXPECT_EQ(read(file), "[info] first run\n[info] second run\n");
 }
 
+// An afternoon of a line a frame must not fill a phone: the file stays under its size, the
+// lines before it are kept once as the previous file, and nothing older.
+TEST_F(LogFileTest, TheFileStaysUnderItsSizeWithOnePreviousFileKept) {
+    const fs::path file = dir / "canopy.log";
+    const fs::path previous = dir / "canopy.log.1";
+    const std::string line(99, 'x'); // 107 bytes with "[info] " and the newline
+    const int perFile = static_cast<int>(Log::kMaxFileBytes / 107);
+    {
+        Log log;
+        log.setEcho(false);
+        log.openFile(file);
+        for (int i = 0; i < 3 * perFile; ++i) {
+            log.info(line);
+            ASSERT_LE(fs::file_size(file), Log::kMaxFileBytes) << "after line " << i;
+        }
+        log.info("last words");
+    }
+    EXPECT_LE(fs::file_size(previous), Log::kMaxFileBytes);
+    EXPECT_GT(fs::file_size(previous), Log::kMaxFileBytes - 2 * 107);
+    const std::string current = read(file);
+    EXPECT_EQ(current.substr(current.size() - 18), "[info] last words\n");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2u) << "only the file and one previous file";
+
+    // A new run that finds a full file starts a new one at its first line.
+    fs::resize_file(file, Log::kMaxFileBytes);
+    Log next;
+    next.setEcho(false);
+    next.openFile(file);
+    next.info("next run");
+    EXPECT_EQ(read(file), "[info] next run\n");
+    EXPECT_EQ(fs::file_size(previous), Log::kMaxFileBytes);
+}
+
 TEST_F(LogFileTest, AnUnwritableFileIsOneErrorLineAndTheLogGoesOn) {
     std::ofstream(dir / "not-a-folder") << "x";
     Log log;

@@ -1,47 +1,79 @@
 #pragma once
-// The bot's hands on the touch-control layer: the axes it steers, the buttons and emulated
-// keys it holds, and taps of the pointer at a point (down for one sample, up the next). It
-// is one more input source beside the others; each sample is also kept as a recording line
-// when recording. Depends on the input-source interface and the recording format.
+// The bot's own input source of the touch-control layer: what a player's thumbs hold on the
+// sticks and buttons, and one finger on the screen. The bot sets what it holds between
+// frames; held() is what the next frame's sample reports (the recorder and the pointer path
+// read it there), and each sample moves one-frame presses and finger gestures on by a frame.
+// Depends on the input-source interface only.
 
-#include "app/autoplay/Recording.hpp"
 #include "platform/input/InputSource.hpp"
 
-#include <map>
-#include <optional>
-#include <set>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
-namespace canopy {
+namespace canopy::autoplay {
+
+/// Axis names of the touch layer the bot holds.
+inline constexpr std::string_view kMoveHorizontal = "Horizontal";
+inline constexpr std::string_view kMoveVertical = "Vertical";
+inline constexpr std::string_view kDashHorizontal = "DashHorizontal";
+inline constexpr std::string_view kDashVertical = "DashVertical";
+/// Held at +1 or -1 for a frame, the weapon in hand changes to the next or the previous.
+inline constexpr std::string_view kWeaponCycle = "SwitchLeftRight";
 
 class BotInput : public InputSource {
 public:
-    /// 0 lets go of the axis.
-    void setAxis(std::string_view name, float value);
-    void holdButton(std::string_view name, bool held);
-    /// Down in the next sample only.
-    void tapButton(std::string_view name);
-    void holdKey(std::string_view name, bool held);
-    /// Moves the pointer there with the primary button down for the next sample; it lets go
-    /// in the sample after, so a second tap needs a sample in between.
-    void tapAt(Vector2 point);
-    /// Lets go of every axis, button and key.
+    /// `frameTime` is the unscaled seconds of a frame: a drag rests long enough before it lets
+    /// go that the scroll view does not glide on.
+    explicit BotInput(double frameTime);
+
+    /// The movement stick, each axis -1..1 (0 lets go).
+    void steer(float horizontal, float vertical);
+    /// The dash stick, each axis -1..1 (0 lets go).
+    void dash(float horizontal, float vertical);
+    void holdButton(std::string_view name);
+    void releaseButton(std::string_view name);
+    /// Down in the next frame, up in the one after.
+    void pressButton(std::string_view name);
+    void holdKey(std::string_view name);
+    void releaseKey(std::string_view name);
+    void pressKey(std::string_view name);
+    /// The weapon cycling axis at +1 (next) or -1 (previous) for one frame, then a frame at
+    /// rest, so that two cycles in a row count twice.
+    void cycleWeapon(int direction);
+    /// Lets go of both sticks, every button and key; a finger gesture runs to its end.
     void releaseAll();
 
-    void startRecording() { recording_ = true; }
-    const std::vector<std::string>& recorded() const { return lines_; }
+    /// A finger's press at `point` (screen pixels) in the next frame and its release in the
+    /// one after.
+    void tap(Vector2 point);
+    /// A finger pressed at `from`, moved to `to` over `frames` frames, held still there until
+    /// the view can no longer glide, then lifted.
+    void drag(Vector2 from, Vector2 to, int frames);
+    /// A finger gesture (or a cycle's rest) is still under way: the bot waits for it.
+    bool busy() const { return !finger_.empty() || cycleRest_ > 0; }
 
+    /// What the next sample reports.
+    const InputSample& held() const { return held_; }
     void sample(InputSample& out) override;
 
 private:
-    std::map<std::string, float, std::less<>> axes_;
-    std::set<std::string, std::less<>> buttons_, keys_, taps_;
-    std::optional<Vector2> pointer_;
-    int pointerDown_ = 0; // Samples the primary button is still to be held.
-    bool recording_ = false;
-    std::vector<std::string> lines_;
+    void setAxis(std::string_view name, float value);
+    void afterSample();
+    void syncFinger();
+
+    double frameTime_;
+    InputSample held_;
+    InputSample::Names pressedButtons_; // Let go after one sample.
+    InputSample::Names pressedKeys_;
+    bool cycleHeld_ = false;
+    int cycleRest_ = 0;
+    /// One finger step per frame: where it is and whether it is down.
+    struct FingerStep {
+        Vector2 point;
+        bool down;
+    };
+    std::deque<FingerStep> finger_;
 };
 
-} // namespace canopy
+} // namespace canopy::autoplay

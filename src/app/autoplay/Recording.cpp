@@ -1,203 +1,266 @@
 #include "app/autoplay/Recording.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <istream>
+#include <ostream>
 #include <sstream>
-#include <tuple>
 
-namespace canopy {
+namespace canopy::autoplay {
 
 namespace {
 
-constexpr std::string_view kMagic = "canopy-recording 1";
+constexpr const char* kMagic = "canopy recording 1";
 
-std::string number(double v) {
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, r.ptr);
+bool plain(unsigned char c) {
+    return c > ' ' && c < 0x7f && c != '%' && c != ':' && c != '=' && c != ',';
 }
 
-std::string number(float v) {
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, r.ptr);
-}
-
-template <class T> bool read(std::string_view text, T& out) {
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
-
-std::vector<std::string_view> words(std::string_view text) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && text[i] == ' ') {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ') {
-            ++i;
-        }
-        if (i > start) {
-            out.push_back(text.substr(start, i - start));
+std::string escaped(const std::string& name) {
+    std::string out;
+    for (const unsigned char c : name) {
+        if (plain(c)) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
         }
     }
     return out;
 }
 
-/// The four " | "-separated parts of a line.
-std::optional<std::vector<std::string_view>> parts(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t bar = line.find('|', start);
-        out.push_back(line.substr(start, bar == std::string_view::npos ? bar : bar - start));
-        if (bar == std::string_view::npos) {
-            break;
+std::optional<std::string> unescaped(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            if (!plain(static_cast<unsigned char>(text[i]))) {
+                return std::nullopt;
+            }
+            out += text[i];
+            continue;
         }
-        start = bar + 1;
+        unsigned value = 0;
+        if (i + 2 >= text.size()) {
+            return std::nullopt;
+        }
+        const auto [end, ec] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+        if (ec != std::errc() || end != text.data() + i + 3) {
+            return std::nullopt;
+        }
+        out += static_cast<char>(value);
+        i += 2;
     }
-    if (out.size() != 4) {
+    return out;
+}
+
+/// Shortest text that reads back as the same value.
+template <class T> std::string number(T value) {
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+template <class T> std::optional<T> readNumber(std::string_view text) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
         return std::nullopt;
     }
-    return out;
+    return value;
+}
+
+/// One frame token into `out`; false when it is not one.
+bool readToken(std::string_view token, InputSample& out) {
+    if (token.size() < 2 || token[1] != ':') {
+        return false;
+    }
+    const char kind = token[0];
+    const std::string_view body = token.substr(2);
+    if (kind == 'a') {
+        const auto eq = body.find('=');
+        const auto name = unescaped(body.substr(0, eq));
+        const auto value =
+            eq == std::string_view::npos ? std::nullopt : readNumber<float>(body.substr(eq + 1));
+        if (!name || name->empty() || !value || *value < -1 || *value > 1) {
+            return false;
+        }
+        out.axes.insert_or_assign(*name, *value);
+        return true;
+    }
+    if (kind == 'p') {
+        const auto comma = body.find(',');
+        const auto x = readNumber<float>(body.substr(0, comma));
+        const auto y = comma == std::string_view::npos ? std::nullopt
+                                                       : readNumber<float>(body.substr(comma + 1));
+        if (!x || !y) {
+            return false;
+        }
+        out.pointer = Vector2{*x, *y};
+        return true;
+    }
+    if (kind == 'd') {
+        for (const char c : body) {
+            if (c < '0' || c >= '0' + kPointerButtonCount) {
+                return false;
+            }
+            out.pointerButtons[static_cast<std::size_t>(c - '0')] = true;
+        }
+        return !body.empty();
+    }
+    const auto name = unescaped(body);
+    if (!name || name->empty()) {
+        return false;
+    }
+    switch (kind) {
+    case 'b':
+        out.buttons.insert(*name);
+        return true;
+    case 'k':
+        out.keys.insert(*name);
+        return true;
+    case 'K':
+        out.keyboardKeys.insert(*name);
+        return true;
+    case 'c':
+        out.controllers.push_back(*name);
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
 
-std::string recordingHeaderLine(const RecordingHeader& h) {
-    return std::string(kMagic) + " seed " + std::to_string(h.seed) + " dt " + number(h.dt) +
-           " levels " + std::to_string(h.firstLevel) + "-" + std::to_string(h.lastLevel);
-}
-
-std::optional<RecordingHeader> parseRecordingHeader(std::string_view line) {
-    if (line.substr(0, kMagic.size()) != kMagic) {
-        return std::nullopt;
-    }
-    const auto w = words(line.substr(kMagic.size()));
-    RecordingHeader h;
-    if (w.size() != 6 || w[0] != "seed" || !read(w[1], h.seed) || w[2] != "dt" ||
-        !read(w[3], h.dt) || !(h.dt > 0) || w[4] != "levels") {
-        return std::nullopt;
-    }
-    const std::string_view range = w[5];
-    const auto dash = range.find('-');
-    if (dash == std::string_view::npos || !read(range.substr(0, dash), h.firstLevel) ||
-        !read(range.substr(dash + 1), h.lastLevel) || h.firstLevel < 1 || h.lastLevel > 10 ||
-        h.firstLevel > h.lastLevel) {
-        return std::nullopt;
-    }
-    return h;
-}
-
-std::string recordLine(const InputSample& s) {
-    std::string line = "axes";
-    for (const auto& [name, value] : s.axes) {
-        line += " " + name + ":" + number(value);
-    }
-    line += " | buttons";
-    for (const std::string& name : s.buttons) {
-        line += " " + name;
-    }
-    line += " | keys";
-    for (const std::string& name : s.keys) {
-        line += " " + name;
-    }
-    line += " | pointer";
-    if (s.pointer) {
-        line += " " + number(s.pointer->x) + " " + number(s.pointer->y) + " ";
-        for (const bool down : s.pointerButtons) {
-            line += down ? '1' : '0';
-        }
+void writeHeader(std::ostream& out, const RecordingHeader& h) {
+    out << kMagic << '\n'
+        << "seed " << h.seed << '\n'
+        << "dt " << number(h.frameTime) << '\n'
+        << "levels ";
+    if (h.levels) {
+        out << levelSpanText(*h.levels) << '\n';
     } else {
-        line += " -";
+        out << "all\n";
     }
-    return line;
+    out << "screen " << h.screenWidth << 'x' << h.screenHeight << '\n';
 }
 
-std::optional<InputSample> parseRecordLine(std::string_view line) {
-    const auto p = parts(line);
-    if (!p) {
-        return std::nullopt;
+void writeFrame(std::ostream& out, const InputSample& held) {
+    out << 'f';
+    for (const auto& [name, value] : held.axes) {
+        out << " a:" << escaped(name) << '=' << number(value);
     }
-    InputSample s;
-    const auto axes = words((*p)[0]);
-    if (axes.empty() || axes[0] != "axes") {
-        return std::nullopt;
+    for (const std::string& name : held.buttons) {
+        out << " b:" << escaped(name);
     }
-    for (std::size_t i = 1; i < axes.size(); ++i) {
-        const auto colon = axes[i].rfind(':');
-        float v = 0;
-        if (colon == std::string_view::npos || colon == 0 || !read(axes[i].substr(colon + 1), v)) {
-            return std::nullopt;
-        }
-        s.axes[std::string(axes[i].substr(0, colon))] = v;
+    for (const std::string& name : held.keys) {
+        out << " k:" << escaped(name);
     }
-    for (const auto& [index, label, set] :
-         {std::tuple{1, "buttons", &s.buttons}, std::tuple{2, "keys", &s.keys}}) {
-        const auto w = words((*p)[static_cast<std::size_t>(index)]);
-        if (w.empty() || w[0] != label) {
-            return std::nullopt;
-        }
-        for (std::size_t i = 1; i < w.size(); ++i) {
-            set->insert(std::string(w[i]));
-        }
+    for (const std::string& name : held.keyboardKeys) {
+        out << " K:" << escaped(name);
     }
-    const auto pointer = words((*p)[3]);
-    if (pointer.empty() || pointer[0] != "pointer") {
-        return std::nullopt;
+    if (held.pointer) {
+        out << " p:" << number(held.pointer->x) << ',' << number(held.pointer->y);
     }
-    if (pointer.size() == 2 && pointer[1] == "-") {
-        return s;
-    }
-    Vector2 at;
-    if (pointer.size() != 4 || !read(pointer[1], at.x) || !read(pointer[2], at.y) ||
-        pointer[3].size() != kPointerButtonCount) {
-        return std::nullopt;
-    }
+    std::string down;
     for (int b = 0; b < kPointerButtonCount; ++b) {
-        const char c = pointer[3][static_cast<std::size_t>(b)];
-        if (c != '0' && c != '1') {
-            return std::nullopt;
+        if (held.pointerButtons[static_cast<std::size_t>(b)]) {
+            down += static_cast<char>('0' + b);
         }
-        s.pointerButtons[static_cast<std::size_t>(b)] = c == '1';
     }
-    s.pointer = at;
-    return s;
+    if (!down.empty()) {
+        out << " d:" << down;
+    }
+    for (const std::string& name : held.controllers) {
+        out << " c:" << escaped(name);
+    }
+    out << '\n';
+}
+
+void writeRecording(std::ostream& out, const Recording& recording) {
+    writeHeader(out, recording.header);
+    for (const InputSample& frame : recording.frames) {
+        writeFrame(out, frame);
+    }
+}
+
+RecordingRead readRecording(std::istream& in) {
+    Recording r;
+    std::string line;
+    int number = 0;
+    const auto fail = [&](const std::string& what) {
+        return RecordingRead{std::nullopt, "line " + std::to_string(number) + ": " + what};
+    };
+    // The header, in its fixed order.
+    const char* const keys[] = {"seed", "dt", "levels", "screen"};
+    if (!std::getline(in, line) || (++number, line != kMagic)) {
+        number = std::max(number, 1);
+        return fail(std::string("not a recording (the first line must read \"") + kMagic + "\")");
+    }
+    for (const char* key : keys) {
+        if (!std::getline(in, line)) {
+            ++number;
+            return fail(std::string("the header ends before \"") + key + "\"");
+        }
+        ++number;
+        const std::string prefix = std::string(key) + ' ';
+        if (line.rfind(prefix, 0) != 0) {
+            return fail(std::string("expected \"") + key + " ...\", got \"" + line + "\"");
+        }
+        const std::string_view value = std::string_view(line).substr(prefix.size());
+        bool ok = false;
+        if (prefix == "seed ") {
+            const auto seed = readNumber<std::uint64_t>(value);
+            ok = seed.has_value();
+            r.header.seed = seed.value_or(0);
+        } else if (prefix == "dt ") {
+            const auto dt = readNumber<double>(value);
+            ok = dt && *dt > 0 && *dt <= 1;
+            r.header.frameTime = dt.value_or(0);
+        } else if (prefix == "levels ") {
+            r.header.levels = value == "all" ? std::nullopt : parseLevelSpan(value);
+            ok = value == "all" || r.header.levels.has_value();
+        } else {
+            const auto x = value.find('x');
+            const auto w = readNumber<int>(value.substr(0, x));
+            const auto h =
+                x == std::string_view::npos ? std::nullopt : readNumber<int>(value.substr(x + 1));
+            ok = w && h && *w > 0 && *h > 0;
+            r.header.screenWidth = w.value_or(0);
+            r.header.screenHeight = h.value_or(0);
+        }
+        if (!ok) {
+            return fail(std::string("bad ") + key + " \"" + std::string(value) + "\"");
+        }
+    }
+    while (std::getline(in, line)) {
+        ++number;
+        std::istringstream tokens(line);
+        std::string token;
+        if (!(tokens >> token) || token != "f") {
+            return fail("a frame line starts with \"f\", got \"" + line + "\"");
+        }
+        InputSample frame;
+        while (tokens >> token) {
+            if (!readToken(token, frame)) {
+                return fail("bad frame token \"" + token + "\"");
+            }
+        }
+        r.frames.push_back(std::move(frame));
+    }
+    return {std::move(r), {}};
+}
+
+const InputSample& ReplayInput::held() const {
+    return finished() ? none_ : frames_[next_];
 }
 
 void ReplayInput::sample(InputSample& out) {
-    if (next_ < samples_.size()) {
-        out = samples_[next_++];
+    out = held();
+    if (!finished()) {
+        ++next_;
     }
 }
 
-bool readRecording(std::istream& in, RecordingHeader& header, std::vector<InputSample>& samples,
-                   std::string& error) {
-    samples.clear();
-    std::string line;
-    if (!std::getline(in, line)) {
-        error = "the recording is empty";
-        return false;
-    }
-    const auto h = parseRecordingHeader(line);
-    if (!h) {
-        error = "line 1 is not a recording header: " + line;
-        return false;
-    }
-    std::vector<InputSample> read;
-    for (int number = 2; std::getline(in, line); ++number) {
-        auto s = parseRecordLine(line);
-        if (!s) {
-            error = "line " + std::to_string(number) + " is not a recorded frame: " + line;
-            return false;
-        }
-        read.push_back(std::move(*s));
-    }
-    header = *h;
-    samples = std::move(read);
-    return true;
-}
-
-} // namespace canopy
+} // namespace canopy::autoplay

@@ -35,7 +35,6 @@ ImVec2 bottomRight(const Rect& r) {
 
 const Color kButton{0.93f, 0.86f, 0.66f, 1};
 const Color kButtonEdge{0.42f, 0.30f, 0.16f, 1};
-const Color kPanelText{0.15f, 0.12f, 0.08f, 1};
 
 // Text alignment as a column (0 left, 1 centre, 2 right) and a row (0 top, 1 middle, 2 bottom).
 int columnOf(int alignment) {

@@ -6,12 +6,101 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace canopy {
 
 using nlohmann::json;
+
+namespace {
+
+// Closes the descriptor however reading ends.
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+// Reads a whole file, refusing anything but a regular file: a named pipe or a device in the
+// asset folder would otherwise block the loader or read without end.
+std::string readRegularFile(const std::filesystem::path& file) {
+    // Non-blocking, so that opening a pipe with no writer returns at once to be refused.
+    const FileDescriptor in{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    if (in.fd < 0) {
+        throw LoadError(file.string(), "", std::string("cannot be read: ") + std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        throw LoadError(file.string(), "", "is not a regular file");
+    }
+    std::string text;
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+        if (n == 0) {
+            break;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw LoadError(file.string(), "",
+                            std::string("cannot be read: ") + std::strerror(errno));
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+// Where the JSON library stopped reading. Its number-overflow error carries no place of its
+// own, so a second pass over the text finds it.
+class ErrorPlace : public nlohmann::json_sax<json> {
+public:
+    std::size_t position = 0;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t at, const std::string&,
+                     const nlohmann::detail::exception&) override {
+        position = at;
+        return false;
+    }
+};
+
+std::string linePlace(const std::string& text, std::size_t position) {
+    position = std::min(position, text.size());
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < position; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(position - lineStart);
+}
+
+} // namespace
 
 std::filesystem::path AssetLibrary::resolve(std::string_view path) const {
     const std::filesystem::path relative(path);
@@ -26,16 +115,18 @@ std::filesystem::path AssetLibrary::resolve(std::string_view path) const {
 }
 
 json AssetLibrary::readJson(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw LoadError(file.string(), "", "cannot be read");
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::string text = readRegularFile(file);
     try {
-        return json::parse(text.str());
+        return json::parse(text);
     } catch (const json::parse_error& e) {
         throw LoadError(file.string(), "", std::string("is not valid JSON: ") + e.what());
+    } catch (const json::exception& e) {
+        // A number too large for a double, among others: the message has no place of its own.
+        ErrorPlace place;
+        json::sax_parse(text, &place);
+        throw LoadError(file.string(), "",
+                        "is not valid JSON at " + linePlace(text, place.position) + ": " +
+                            e.what());
     }
 }
 
@@ -52,6 +143,10 @@ std::shared_ptr<Asset> AssetLibrary::load(std::string_view path) {
     std::shared_ptr<Asset> asset;
     try {
         asset = loadUncached(key);
+    } catch (const json::exception& e) {
+        // A value of the wrong kind that a reader took as it stood: still a bad file.
+        loading_.erase(key);
+        throw LoadError(key, "", e.what());
     } catch (...) {
         loading_.erase(key);
         throw;

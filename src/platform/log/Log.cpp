@@ -22,6 +22,10 @@ void writeLine(std::FILE* out, LogLevel level, std::string_view text) {
     std::fputc('\n', out);
 }
 
+std::uintmax_t lineBytes(LogLevel level, std::string_view text) {
+    return prefix(level).size() + text.size() + 1;
+}
+
 } // namespace
 
 Log::~Log() {
@@ -47,7 +51,26 @@ void Log::openFile(const std::filesystem::path& file) {
         const std::string reason =
             ec ? ec.message() : std::error_code(errno, std::generic_category()).message();
         error("log: cannot write the log file " + file.string() + ": " + reason);
+        return;
     }
+    filePath_ = file;
+    std::error_code sizeError;
+    fileBytes_ = std::filesystem::file_size(file, sizeError);
+    if (sizeError) {
+        fileBytes_ = 0;
+    }
+}
+
+// The current file becomes the previous one; a failure to move it loses the old lines, not
+// the new ones.
+void Log::startNextFile() {
+    std::fclose(file_);
+    std::filesystem::path previous = filePath_;
+    previous += ".1";
+    std::error_code ec;
+    std::filesystem::rename(filePath_, previous, ec);
+    file_ = std::fopen(filePath_.c_str(), ec ? "we" : "ae");
+    fileBytes_ = 0;
 }
 
 void Log::info(std::string_view text) {
@@ -71,8 +94,16 @@ void Log::write(LogLevel level, std::string_view text) {
     }
     // Flushed per line so that the last words before a crash or a kill are in the file.
     if (file_ != nullptr) {
+        const std::uintmax_t bytes = lineBytes(level, text);
+        if (fileBytes_ > 0 && fileBytes_ + bytes > kMaxFileBytes) {
+            startNextFile();
+            if (file_ == nullptr) {
+                return;
+            }
+        }
         writeLine(file_, level, text);
         std::fflush(file_);
+        fileBytes_ += bytes;
     }
 }
 

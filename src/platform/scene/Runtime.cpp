@@ -105,6 +105,7 @@ void Runtime::frame(double unscaledDelta) {
 }
 
 void Runtime::beginFrame(double unscaledDelta) {
+    app_.reapOpeners();
     for (const auto& s : services_) {
         s->beginFrame();
     }

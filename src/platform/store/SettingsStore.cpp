@@ -144,6 +144,8 @@ struct SettingsStore::Database {
 private:
     bool prepare(const char* sql, Statement& statement, int& result);
     bool check(int& result, std::string& problem);
+    bool checkShape(bool& exists, int& result, std::string& problem);
+    std::uintmax_t pageSize();
     bool read(Values& values, int& result);
 };
 
@@ -169,6 +171,61 @@ bool SettingsStore::Database::check(int& result, std::string& problem) {
     problem = text != nullptr ? text : "";
     result = SQLITE_OK;
     return problem == "ok";
+}
+
+std::uintmax_t SettingsStore::Database::pageSize() {
+    Statement statement;
+    int result = SQLITE_OK;
+    if (!prepare("PRAGMA page_size", statement, result) ||
+        sqlite3_step(statement.get()) != SQLITE_ROW) {
+        return 1;
+    }
+    const sqlite3_int64 size = sqlite3_column_int64(statement.get(), 0);
+    return size > 0 ? static_cast<std::uintmax_t>(size) : 1;
+}
+
+// The file's "settings" object, if any, must be a table with a key and a value column: a
+// view, an index or a table of another shape under that name is not this store's file.
+bool SettingsStore::Database::checkShape(bool& exists, int& result, std::string& problem) {
+    Statement schema;
+    if (!prepare("SELECT type FROM sqlite_schema WHERE name = 'settings' COLLATE NOCASE", schema,
+                 result)) {
+        return false;
+    }
+    exists = false;
+    while ((result = sqlite3_step(schema.get())) == SQLITE_ROW) {
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0));
+        const std::string kind = type != nullptr ? type : "";
+        if (kind != "table") {
+            problem = "\"settings\" is a " + kind + ", not a table";
+            result = SQLITE_OK;
+            return false;
+        }
+        exists = true;
+    }
+    if (result != SQLITE_DONE) {
+        return false;
+    }
+    result = SQLITE_OK;
+    if (!exists) {
+        return true;
+    }
+    Statement columns;
+    if (!prepare("SELECT count(*) FROM pragma_table_info('settings') "
+                 "WHERE name IN ('key', 'value') COLLATE NOCASE",
+                 columns, result)) {
+        return false;
+    }
+    result = sqlite3_step(columns.get());
+    if (result != SQLITE_ROW) {
+        return false;
+    }
+    result = SQLITE_OK;
+    if (sqlite3_column_int(columns.get(), 0) != 2) {
+        problem = "the \"settings\" table has no key and value columns";
+        return false;
+    }
+    return true;
 }
 
 bool SettingsStore::Database::read(Values& values, int& result) {
@@ -227,13 +284,39 @@ SettingsStore::Database::open(const fs::path& file, Values& values, Failure& fai
     }
     sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
 
-    // Checked before anything is written, so a damaged file is never changed by the check.
+    // Everything is checked, and the settings read, before anything is written (switching
+    // to WAL rewrites header bytes), so a file set aside is exactly the file found.
     std::string problem;
     if (!db->check(result, problem)) {
         if (result != SQLITE_OK) {
-            return fail(result, false, sqlite3_errmsg(raw));
+            // A plain error from the check is content SQLite cannot read, such as a schema
+            // format it does not know; busy, locked or unreadable files say nothing about it.
+            return fail(result, (result & 0xff) == SQLITE_ERROR, sqlite3_errmsg(raw));
         }
         return fail(result, true, "integrity check: " + problem);
+    }
+    // A file cut short inside a page reads as a page padded with zeros, which the check
+    // cannot tell from real content: a value would silently change.
+    if (const std::uintmax_t size = fs::file_size(file, ec); !ec && size % db->pageSize() != 0) {
+        return fail(SQLITE_CORRUPT, true, "its size is not a whole number of pages");
+    }
+    bool exists = false;
+    if (!db->checkShape(exists, result, problem)) {
+        if (result != SQLITE_OK) {
+            return fail(result, (result & 0xff) == SQLITE_ERROR, sqlite3_errmsg(raw));
+        }
+        return fail(result, true, problem);
+    }
+    Values loaded;
+    if (exists && !db->read(loaded, result)) {
+        return fail(result, (result & 0xff) == SQLITE_ERROR, sqlite3_errmsg(raw));
+    }
+    // Should the file refuse writes from here on (a read-only file or folder), the session
+    // still shows what it holds.
+    values = loaded;
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        // No permission to write, or a format version this SQLite may read but not write.
+        return fail(SQLITE_READONLY, false, "the file is read-only");
     }
 
     char* message = nullptr;
@@ -245,13 +328,7 @@ SettingsStore::Database::open(const fs::path& file, Values& values, Failure& fai
     if (result != SQLITE_OK) {
         const std::string text = message != nullptr ? message : sqlite3_errstr(result);
         sqlite3_free(message);
-        // A plain SQL error here means a "settings" object of another shape: not our file.
-        return fail(result, (result & 0xff) == SQLITE_ERROR, text);
-    }
-
-    Values loaded;
-    if (!db->read(loaded, result)) {
-        return fail(result, (result & 0xff) == SQLITE_ERROR, sqlite3_errmsg(raw));
+        return fail(result, false, text);
     }
     if (!db->prepare("BEGIN IMMEDIATE", db->begin, result) ||
         !db->prepare("COMMIT", db->commit, result) ||
@@ -317,6 +394,18 @@ void SettingsStore::open() {
                    ec.message() + "; settings will not be saved");
         return;
     }
+    // Only a regular file (or none yet) is opened: SQLite would wait forever reading a named
+    // pipe, and a link that leads nowhere would make it create a file wherever it points.
+    const fs::file_status found = fs::symlink_status(file_, ec);
+    if (fs::exists(found) && !fs::is_regular_file(fs::status(file_, ec))) {
+        const char* what = fs::is_symlink(found) && !fs::exists(fs::status(file_, ec))
+                               ? "is a link that leads nowhere"
+                           : fs::is_directory(fs::status(file_, ec)) ? "is a folder"
+                                                                     : "is not a regular file";
+        log_.error("settings store: cannot open " + file_.string() + ": it " + what +
+                   "; settings will not be saved");
+        return;
+    }
     Database::Failure failure;
     db_ = Database::open(file_, values_, failure);
     if (db_ != nullptr) {
@@ -328,6 +417,7 @@ void SettingsStore::open() {
         return;
     }
     const std::string damage = failure.message;
+    values_.clear(); // Nothing of a damaged file is trusted.
     std::string moveError;
     const fs::path aside = setAside(file_, moveError);
     if (aside.empty()) {
@@ -403,11 +493,9 @@ bool SettingsStore::commit() {
         return true;
     }
     if (db_ == nullptr) {
-        if (file_.empty()) {
-            pending_.clear();
-            return true;
-        }
-        return reportCommitFailure("the settings file is not open");
+        pending_.clear();
+        // Opening already said, in its one line, that settings will not be saved.
+        return file_.empty();
     }
     std::string error;
     if (!db_->write(pending_, error)) {

@@ -18,9 +18,12 @@ class Log;
 
 class SettingsStore {
 public:
-    /// Opens (or creates) the database at `file`. A database that cannot be opened or fails
-    /// its integrity check is renamed aside with a time stamp, one error line is logged
-    /// naming both paths, and the store starts empty in a new database at `file`.
+    /// Opens (or creates) the database at `file`. A file whose content is not a readable
+    /// settings database (damaged pages, an unknown format, a "settings" view or a table of
+    /// another shape) is renamed aside with a time stamp exactly as it was found, one error
+    /// line is logged naming both paths, and the store starts empty in a new database at
+    /// `file`. A file that cannot be opened at all (locked by another process, no permission,
+    /// a folder) is left where it is: one error line, and the session runs without saving.
     SettingsStore(const std::filesystem::path& file, Log& log);
     /// An in-memory store that is never written to disk (unit tests, tools).
     explicit SettingsStore(Log& log);
@@ -40,7 +43,8 @@ public:
 
     /// Stores every write made since the last commit in one transaction. Returns false and
     /// logs one error line when the database refuses; the writes stay staged for the next try.
-    /// A refusal that repeats the previous one unchanged is not logged again.
+    /// A refusal that repeats the previous one unchanged is not logged again. Without an open
+    /// file, returns false and logs nothing: opening said so once.
     bool commit();
     bool hasPendingWrites() const { return !pending_.empty(); }
 

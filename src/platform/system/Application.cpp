@@ -1,6 +1,8 @@
 // Links leave the game through the desktop's opener (`xdg-open`), started directly with an
 // argument vector, never through a shell, and only for http and https links made of plain
-// printable ASCII: a link from a data file cannot run a command or open a local file.
+// printable ASCII: a link from a data file cannot run a command or open a local file. The
+// opener is taken from the system's own folders, never from the search path, which a
+// changed environment could point elsewhere; finished openers are reaped every frame.
 
 #include "platform/system/Application.hpp"
 
@@ -8,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -58,7 +61,21 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+// Where the system installs the opener, most specific first.
+std::filesystem::path findOpener() {
+    for (const char* candidate :
+         {"/usr/bin/xdg-open", "/usr/local/bin/xdg-open", "/bin/xdg-open"}) {
+        if (::access(candidate, X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return "/usr/bin/xdg-open";
+}
+
 } // namespace
+
+Application::Application(Log& log, bool headless)
+    : log_(log), headless_(headless), opener_(findOpener()) {}
 
 bool Application::isOpenableUrl(std::string_view url) {
     std::string_view rest;
@@ -95,14 +112,14 @@ void Application::openUrl(std::string_view url) {
 
 void Application::startOpener(const std::string& url) {
     reapOpeners();
-    std::string program = "xdg-open";
+    std::string program = opener_.string();
     std::string argument = url;
     char* const argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
     // The opener hands the link to the browser and exits; the game does not wait for it.
-    const int result = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    const int result = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (result != 0) {
-        log_.error("could not start xdg-open for the link \"" + url +
+        log_.error("could not start " + program + " for the link \"" + url +
                    "\": " + std::strerror(result));
         return;
     }
@@ -110,6 +127,7 @@ void Application::startOpener(const std::string& url) {
 }
 
 void Application::reapOpeners() {
+    // Never blocks: an opener still running is asked again next frame.
     std::erase_if(openers_, [](int pid) {
         int status = 0;
         return waitpid(pid, &status, WNOHANG) != 0;

@@ -3,6 +3,8 @@
 // screen size. Headless, links and quits are recorded rather than performed, and the screen
 // is 1280 x 720 pixels unless the command line says otherwise.
 
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +15,7 @@ class Log;
 
 class Application {
 public:
-    explicit Application(Log& log, bool headless = true) : log_(log), headless_(headless) {}
+    explicit Application(Log& log, bool headless = true);
 
     /// Only http and https links are opened, with the system's opener started directly
     /// (no shell); anything else is refused with one error line.
@@ -35,12 +37,21 @@ public:
     /// Whether a link may be handed to the system: http or https, no control characters.
     static bool isOpenableUrl(std::string_view url);
 
+    /// The program that opens links (xdg-open from the system's folders; tests use another).
+    void setOpener(std::filesystem::path opener) { opener_ = std::move(opener); }
+    const std::filesystem::path& opener() const { return opener_; }
+    /// Collects the openers that have finished, without waiting for the others; the runtime
+    /// calls it at the start of every frame.
+    void reapOpeners();
+    /// Openers started and not reaped yet.
+    std::size_t runningOpeners() const { return openers_.size(); }
+
 private:
     void startOpener(const std::string& url);
-    void reapOpeners();
 
     Log& log_;
     bool headless_;
+    std::filesystem::path opener_;
     bool quitRequested_ = false;
     std::vector<std::string> openedUrls_;
     /// Openers started and not yet reaped (process ids).
