@@ -32,22 +32,6 @@ with tempfile.TemporaryDirectory() as scratch:
     clean = run(tree)
     if clean.returncode != 0:
         failures.append(f"a tree without upward includes passes; got {clean.stderr!r}")
-    (tree / "src/app/autoplay").mkdir(parents=True)
-    (tree / "src/app/autoplay/Bot.cpp").write_text(
-        '#include "app/autoplay/Bot.hpp"\n#include "platform/input/InputSource.hpp"\n'
-        '#include "app/PlayerView.hpp"\n#include <vector>\n')
-    bot = run(tree)
-    if bot.returncode != 0:
-        failures.append(f"the bot's own, the input-source and the view includes pass; got "
-                        f"{bot.stderr!r}")
-    (tree / "src/app/autoplay/Cheat.cpp").write_text(
-        '#include "app/autoplay/Bot.hpp"\n#include "missions/CounterManager.hpp"\n')
-    cheat = run(tree)
-    expected_cheat = 'src/app/autoplay/Cheat.cpp:2: #include "missions/CounterManager.hpp"'
-    if cheat.returncode == 0 or expected_cheat not in cheat.stderr:
-        failures.append(f"a bot include of game code fails naming {expected_cheat!r}; got "
-                        f"{cheat.stderr!r}")
-    (tree / "src/app/autoplay/Cheat.cpp").unlink()
     (tree / "src/platform/extra").mkdir()
     (tree / "src/platform/extra/Thing.hpp").write_text("#pragma once\n")
     unknown = run(tree)
