@@ -301,6 +301,28 @@ TEST_F(Character, WithoutACameraItSaysSoAndStandsDown) {
     EXPECT_EQ(o.getComponent<C>(), nullptr);
 }
 
+TEST_F(Character, StandingJumpsAndRollsLeaveASlightSlope) {
+    // A body resting a hair above the ground reads as standing on a slight slope, held still.
+    const auto hovering = [&] {
+        C& c = spawnCharacter();
+        c.transform().setPosition({0, 0.2f, 0});
+        frames(2);
+        EXPECT_TRUE(c.onAllowableSlope);
+        return &c;
+    };
+    C* c = hovering();
+    c->_Jump();
+    frames(10);
+    EXPECT_GT(c->transform().position().y, 0.8f) << "the standing jump rises";
+    runtime->destroy(c->object());
+    frames(1);
+    c = hovering();
+    c->targetDashDirection = {1, 0, 0};
+    c->_Roll(2);
+    frames(10);
+    EXPECT_GT(c->transform().position().x, 0.8f) << "the roll with no movement input moves";
+}
+
 TEST_F(Character, ACameraLookingStraightDownStillSteers) {
     C& c = spawnCharacter();
     // Looking straight down with the top of the picture toward +z.
