@@ -15,6 +15,7 @@
 #include "platform/physics/CapsuleCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "player/GUIControls.hpp"
+#include "player/SwordAttack.hpp"
 #include "player/TamarindController.hpp"
 #include "player/WeaponManager.hpp"
 #include "support/TestRuntime.hpp"
@@ -321,6 +322,41 @@ TEST_F(Character, StandingJumpsAndRollsLeaveASlightSlope) {
     c->_Roll(2);
     frames(10);
     EXPECT_GT(c->transform().position().x, 0.8f) << "the roll with no movement input moves";
+}
+
+TEST_F(Character, MissingPartsInPlayCostOneErrorLineAndNothingElse) {
+    C& c = spawnCharacter();
+    frames(2);
+    // A climb with no ladder: no mount, gravity kept.
+    c._Climbing();
+    frames(70);
+    EXPECT_EQ(logged("TamarindController on Player: no ladder to climb"), 1);
+    EXPECT_EQ(c.tamarindState, TamarindState::DEFAULT);
+    EXPECT_FLOAT_EQ(c.gravity, -9.8f);
+    // An armed blow on a "Stone" or an "Enemy" without its component is spent.
+    SceneObject* knife = c.object().findPath("Weapons/Knife");
+    ASSERT_TRUE(knife && knife->getComponent<SwordAttack>());
+    knife->setActive(true);
+    for (const auto& [tag, line] :
+         {std::pair{"Stone", "SwordAttack on Player/Weapons/Knife: Rock has no StoneManager"},
+          {"Enemy", "SwordAttack on Player/Weapons/Knife: Rock has no CharacterStats"}}) {
+        C::cuttingTree = true;
+        SceneObject& rock = runtime->createObject("Rock");
+        rock.setTag(tag);
+        rock.transform().setPosition(knife->transform().position());
+        rock.addComponent<BoxCollider>().setSize({0.2f, 0.2f, 0.2f});
+        frames(2);
+        EXPECT_FALSE(C::cuttingTree) << tag;
+        EXPECT_EQ(logged(line), 1) << line;
+        runtime->destroy(rock);
+        frames(1);
+    }
+    // Into the water with no splash emitter: the character swims, the splash is skipped.
+    c.FXSplash = {};
+    auto water = runtime->assets().get<Template>("templates/water.json");
+    runtime->instantiate(*water, {0, -1, 0}, Quaternion::identity());
+    frames(3);
+    EXPECT_EQ(c.tamarindState, TamarindState::SWIMMING);
 }
 
 TEST_F(Character, ACameraLookingStraightDownStillSteers) {
