@@ -359,6 +359,20 @@ TEST_F(Character, MissingPartsInPlayCostOneErrorLineAndNothingElse) {
     EXPECT_EQ(c.tamarindState, TamarindState::SWIMMING);
 }
 
+TEST_F(Character, ASwingCutShortBringsTheWeaponsBack) {
+    C& c = spawnCharacter();
+    frames(90); // Past the level start's weapon lock.
+    SceneObject* weapons = c.object().findPath("Weapons");
+    ASSERT_NE(weapons, nullptr);
+    const Vector3 rest = weapons->transform().localPosition();
+    c.Attack(2);
+    frames(15); // Past the swing's way out.
+    ASSERT_GT(weapons->transform().localPosition().z, rest.z + 0.5f);
+    c.GetHit(); // Leaves the attack before the swing comes back.
+    frames(60);
+    EXPECT_NEAR(weapons->transform().localPosition().z, rest.z, 1e-5);
+}
+
 TEST_F(Character, ACameraLookingStraightDownStillSteers) {
     C& c = spawnCharacter();
     // Looking straight down with the top of the picture toward +z.
