@@ -87,9 +87,9 @@ void OnScreenControls::layout(int width, int height, float minimumSize) {
     // The character's action panel is drawn at fixed pixels whatever the screen: its weapon
     // block at x 1000 to 1205 from y 260 down to 710 and its gesture rows from x 585 along
     // the bottom (y 650 to 710). Where the right-hand group would reach into the weapon block
-    // it moves left of it, and the debug strip ends short of the gestures.
+    // it moves left of it, and the debug strip's rows end short of the blocks at their height.
     constexpr Rect kWeaponBlock{1000, 260, 205, 450};
-    constexpr float kGestureBlockLeft = 585;
+    constexpr Rect kGestureBlock{585, 650, 415, 60};
     const float s = canvasScale({static_cast<float>(width), static_cast<float>(height)});
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     const auto side = [&](float reference) { return std::max(reference * s, minimumSize); };
@@ -122,26 +122,35 @@ void OnScreenControls::layout(int width, int height, float minimumSize) {
         case Kind::Axis:
         case Kind::Key:
             if (c.debug) {
-                // The strip runs right of its fold button, flush with the bottom edge, up to
-                // the gestures; when the row is full it goes on in rows above the action
-                // buttons, right of the movement stick.
-                const float end = std::min(w - margin * 0.5f, kGestureBlockLeft - gap);
-                const auto fits = [&](float from) {
-                    return std::max(1, static_cast<int>((end - from + gap) / (stripW + gap)));
+                // The strip runs right of its fold button, flush with the bottom edge; when
+                // the row is full it goes on in rows above the action buttons, between the
+                // sticks. A row that reaches the height of one of the panel's blocks ends
+                // short of it.
+                const auto rowEnd = [&](float top, float limit) {
+                    float end = std::min(w - margin * 0.5f, limit);
+                    for (const Rect& block : {kGestureBlock, kWeaponBlock}) {
+                        if (top < block.y + block.height && top + stripH > block.y) {
+                            end = std::min(end, block.x - gap);
+                        }
+                    }
+                    return end;
                 };
-                const float first = margin * 0.5f + fold + gap;
-                int column = strip, row = 0;
-                if (column >= fits(first)) {
-                    column -= fits(first);
-                    row = 1 + column / fits(leftEdge);
-                    column %= fits(leftEdge);
+                int column = strip++;
+                for (int row = 0;; ++row) {
+                    const float top = row == 0
+                                          ? h - stripH
+                                          : actionTop - static_cast<float>(row) * (stripH + gap);
+                    const float from = row == 0 ? margin * 0.5f + fold + gap : leftEdge;
+                    const float end = rowEnd(top, row == 0 ? w : rightEdge);
+                    const int fits =
+                        std::max(1, static_cast<int>((end - from + gap) / (stripW + gap)));
+                    if (column < fits) {
+                        c.rect = {from + static_cast<float>(column) * (stripW + gap), top, stripW,
+                                  stripH};
+                        break;
+                    }
+                    column -= fits;
                 }
-                ++strip;
-                c.rect = row == 0 ? Rect{first + static_cast<float>(column) * (stripW + gap),
-                                         h - stripH, stripW, stripH}
-                                  : Rect{leftEdge + static_cast<float>(column) * (stripW + gap),
-                                         actionTop - static_cast<float>(row) * (stripH + gap),
-                                         stripW, stripH};
             } else if (c.pedal) {
                 // Above the camera keys on the right, the throttle outermost.
                 const float edge = right - (c.value < 0 ? pedal + gap : 0.0f);
