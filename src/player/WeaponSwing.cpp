@@ -1,5 +1,6 @@
 #include "player/WeaponSwing.hpp"
 
+#include "platform/animation/Animator.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/Transform.hpp"
@@ -19,11 +20,19 @@ void WeaponSwing::onCreate() {
     if (holder_) {
         rest_ = holder_->transform().localPosition();
     }
+    animator_ = object().getComponent<Animator>();
+}
+
+void WeaponSwing::onUpdate() {
+    if (!swingState_.empty() && (!animator_ || animator_->currentStateName() != swingState_)) {
+        SwingBack();
+    }
 }
 
 void WeaponSwing::SwingOut() {
     if (holder_) {
         holder_->transform().setLocalPosition(rest_ + Vector3{0, 0, reach});
+        swingState_ = animator_ ? animator_->currentStateName() : std::string();
     }
 }
 
@@ -31,6 +40,7 @@ void WeaponSwing::SwingBack() {
     if (holder_) {
         holder_->transform().setLocalPosition(rest_);
     }
+    swingState_.clear();
 }
 
 namespace {

@@ -2,13 +2,18 @@
 // Our engine has no skeletal animation, so a swing moves the character's weapon holder: on
 // the animation event SwingOut the "Weapons" child reaches `reach` forward, on SwingBack it
 // returns. A shown weapon's trigger volume stays live in between and at rest, so walking an
-// armed weapon into a tree still strikes it.
+// armed weapon into a tree still strikes it. A swing cut short (a hit, a roll) never raises
+// SwingBack, so the holder also returns as soon as the animator leaves the swinging state.
 
 #include "platform/core/Ref.hpp"
 #include "platform/math/Vector3.hpp"
 #include "platform/scene/Component.hpp"
 
+#include <string>
+
 namespace canopy {
+
+class Animator;
 
 class WeaponSwing : public Component {
 public:
@@ -21,10 +26,13 @@ public:
 
 protected:
     void onCreate() override;
+    void onUpdate() override;
 
 private:
     Ref<SceneObject> holder_;
+    Ref<Animator> animator_;
     Vector3 rest_;
+    std::string swingState_; // The animator state that swung out; empty while at rest.
 };
 
 } // namespace canopy

@@ -14,6 +14,7 @@
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasLayout.hpp"
+#include "platform/ui/ImmediateGui.hpp"
 #include "platform/ui/Interface.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "session/GameManager.hpp"
@@ -288,6 +289,62 @@ TEST(OnScreenControlsLayout, ControlsHideWhileAPanelIsUp) {
     session.runtime().findComponent<GameManager>()->resumeGame();
     frame();
     EXPECT_TRUE(session.controls().shown());
+}
+
+TEST(OnScreenControlsLayout, ControlsKeepClearOfTheCharactersActionPanel) {
+    RuntimeOptions runtime;
+    runtime.assetDir = CANOPY_GAME_ASSET_DIR;
+    runtime.headless = false;
+    runtime.echoLog = false;
+    DesktopOptions options;
+    options.hidden = true;
+    options.scenario = true;
+    options.fixedFrameTime = 1.0 / 60.0;
+    DesktopSession session(runtime, options);
+    ASSERT_TRUE(session.startScene("gameplay"));
+    const auto frame = [&] {
+        session.beginFrame();
+        session.runtime().frame(session.frameTime());
+        session.present();
+    };
+    frame();
+    SceneObject* start = session.runtime().find("GameManager")->findPath("Objective/Start");
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->getComponent<Button>()->click());
+    frame();
+    frame();
+    OnScreenControls& controls = session.controls();
+    ASSERT_TRUE(controls.shown());
+    const OnScreenControl* fold = controls.find("Debug");
+    ASSERT_NE(fold, nullptr);
+    ASSERT_TRUE(controls.press(1, {fold->rect.x + 2, fold->rect.y + 2}));
+    controls.release(1);
+    frame();
+    ASSERT_TRUE(controls.debugOpen());
+    for (int i = 0; i < 120; ++i) { // Past the level start's weapon lock.
+        frame();
+    }
+    // Relaxed and standing: the panel shows the most rows, the gestures' second row included.
+    const auto& pass = session.runtime().service<ImmediateGui>().lastPass();
+    ASSERT_NE(session.runtime().service<ImmediateGui>().pressableInLastPass("Stop Talking"),
+              nullptr);
+    ASSERT_NE(session.runtime().service<ImmediateGui>().pressableInLastPass("Instant"), nullptr);
+    for (const OnScreenControl& c : controls.controls()) {
+        if (!controls.active(c)) {
+            continue;
+        }
+        for (const GuiControl& g : pass) {
+            if (g.kind == GuiControlKind::Button || g.kind == GuiControlKind::Toggle) {
+                EXPECT_FALSE(overlaps(c.rect, g.rect)) << c.label << " overlaps " << g.label;
+            }
+        }
+        // On the window's own size the open strip also leaves the sticks and buttons free.
+        for (const OnScreenControl& other : controls.controls()) {
+            if (c.debug && !other.debug && controls.active(other)) {
+                EXPECT_FALSE(overlaps(c.rect, other.rect)) << c.label << " over " << other.label;
+            }
+        }
+    }
 }
 
 TEST(OnScreenControlsLayout, PedalsShowOnlyWhileAVehicleIsDrivenAndFeedTheThrottle) {

@@ -15,6 +15,7 @@
 #include "platform/physics/CapsuleCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "player/GUIControls.hpp"
+#include "player/SwordAttack.hpp"
 #include "player/TamarindController.hpp"
 #include "player/WeaponManager.hpp"
 #include "support/TestRuntime.hpp"
@@ -299,6 +300,77 @@ TEST_F(Character, WithoutACameraItSaysSoAndStandsDown) {
     frames(2);
     EXPECT_EQ(logged("ERROR: There is no camera in scene."), 1);
     EXPECT_EQ(o.getComponent<C>(), nullptr);
+}
+
+TEST_F(Character, StandingJumpsAndRollsLeaveASlightSlope) {
+    // A body resting a hair above the ground reads as standing on a slight slope, held still.
+    const auto hovering = [&] {
+        C& c = spawnCharacter();
+        c.transform().setPosition({0, 0.2f, 0});
+        frames(2);
+        EXPECT_TRUE(c.onAllowableSlope);
+        return &c;
+    };
+    C* c = hovering();
+    c->_Jump();
+    frames(10);
+    EXPECT_GT(c->transform().position().y, 0.8f) << "the standing jump rises";
+    runtime->destroy(c->object());
+    frames(1);
+    c = hovering();
+    c->targetDashDirection = {1, 0, 0};
+    c->_Roll(2);
+    frames(10);
+    EXPECT_GT(c->transform().position().x, 0.8f) << "the roll with no movement input moves";
+}
+
+TEST_F(Character, MissingPartsInPlayCostOneErrorLineAndNothingElse) {
+    C& c = spawnCharacter();
+    frames(2);
+    // A climb with no ladder: no mount, gravity kept.
+    c._Climbing();
+    frames(70);
+    EXPECT_EQ(logged("TamarindController on Player: no ladder to climb"), 1);
+    EXPECT_EQ(c.tamarindState, TamarindState::DEFAULT);
+    EXPECT_FLOAT_EQ(c.gravity, -9.8f);
+    // An armed blow on a "Stone" or an "Enemy" without its component is spent.
+    SceneObject* knife = c.object().findPath("Weapons/Knife");
+    ASSERT_TRUE(knife && knife->getComponent<SwordAttack>());
+    knife->setActive(true);
+    for (const auto& [tag, line] :
+         {std::pair{"Stone", "SwordAttack on Player/Weapons/Knife: Rock has no StoneManager"},
+          {"Enemy", "SwordAttack on Player/Weapons/Knife: Rock has no CharacterStats"}}) {
+        C::cuttingTree = true;
+        SceneObject& rock = runtime->createObject("Rock");
+        rock.setTag(tag);
+        rock.transform().setPosition(knife->transform().position());
+        rock.addComponent<BoxCollider>().setSize({0.2f, 0.2f, 0.2f});
+        frames(2);
+        EXPECT_FALSE(C::cuttingTree) << tag;
+        EXPECT_EQ(logged(line), 1) << line;
+        runtime->destroy(rock);
+        frames(1);
+    }
+    // Into the water with no splash emitter: the character swims, the splash is skipped.
+    c.FXSplash = {};
+    auto water = runtime->assets().get<Template>("templates/water.json");
+    runtime->instantiate(*water, {0, -1, 0}, Quaternion::identity());
+    frames(3);
+    EXPECT_EQ(c.tamarindState, TamarindState::SWIMMING);
+}
+
+TEST_F(Character, ASwingCutShortBringsTheWeaponsBack) {
+    C& c = spawnCharacter();
+    frames(90); // Past the level start's weapon lock.
+    SceneObject* weapons = c.object().findPath("Weapons");
+    ASSERT_NE(weapons, nullptr);
+    const Vector3 rest = weapons->transform().localPosition();
+    c.Attack(2);
+    frames(15); // Past the swing's way out.
+    ASSERT_GT(weapons->transform().localPosition().z, rest.z + 0.5f);
+    c.GetHit(); // Leaves the attack before the swing comes back.
+    frames(60);
+    EXPECT_NEAR(weapons->transform().localPosition().z, rest.z, 1e-5);
 }
 
 TEST_F(Character, ACameraLookingStraightDownStillSteers) {

@@ -83,59 +83,96 @@ void OnScreenControls::layout(int width, int height, float minimumSize) {
     // small screen. The movement stick holds the lower left corner, the dash stick the lower
     // right with the camera swings above it, the action buttons the lower middle; all keep
     // clear of the pause button and the countdown along the top edge.
+    //
+    // The character's action panel is drawn at fixed pixels whatever the screen: its weapon
+    // block at x 1000 to 1205 from y 260 down to 710 and its gesture rows from x 585 along
+    // the bottom (y 650 to 710). Where the right-hand group would reach into the weapon block
+    // it moves left of it, and the debug strip's rows end short of the blocks at their height.
+    constexpr Rect kWeaponBlock{1000, 260, 205, 450};
+    constexpr Rect kGestureBlock{585, 650, 415, 60};
     const float s = canvasScale({static_cast<float>(width), static_cast<float>(height)});
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     const auto side = [&](float reference) { return std::max(reference * s, minimumSize); };
     const float margin = 24 * s, gap = 8 * s;
     const float stick = side(170), key = side(60), action = side(62), pedal = side(72);
     const float stripW = side(42), stripH = side(30), fold = side(72);
+    const float stickTop = h - stripH - 2 * margin - stick;
+    const float keyTop = h - stripH - 3 * margin - stick - key;
+    float right = w - margin; // The right-hand group's right edge.
+    if (overlaps(Rect{right - stick, keyTop, stick, h - stripH - 2 * margin - keyTop},
+                 kWeaponBlock)) {
+        right = kWeaponBlock.x - gap;
+    }
     int button = 0, strip = 0;
     constexpr int kActionButtons = 8;
-    const float between = w - 2 * (margin + stick + gap);
+    const float leftEdge = margin + stick + gap, rightEdge = right - stick - gap;
+    const float between = rightEdge - leftEdge;
     const int perRow =
         std::clamp(static_cast<int>((between + gap) / (action + gap)), 1, kActionButtons);
+    const int actionRows = (kActionButtons + perRow - 1) / perRow;
+    const float actionTop = h - stripH - 2 * margin - static_cast<float>(actionRows) * action -
+                            static_cast<float>(actionRows - 1) * gap;
     for (OnScreenControl& c : controls_) {
         switch (c.kind) {
         case Kind::Stick:
-            c.rect = c.name == "Horizontal"
-                         ? Rect{margin, h - stripH - 2 * margin - stick, stick, stick}
-                         : Rect{w - margin - stick, h - stripH - 2 * margin - stick, stick, stick};
+            c.rect = c.name == "Horizontal" ? Rect{margin, stickTop, stick, stick}
+                                            : Rect{right - stick, stickTop, stick, stick};
             break;
         case Kind::Button:
         case Kind::Axis:
         case Kind::Key:
             if (c.debug) {
-                // The strip runs right of its fold button and wraps upward when it is full.
-                const float start = margin * 0.5f + fold + gap;
-                const int perRow = std::max(
-                    1, static_cast<int>((w - start - margin * 0.5f + gap) / (stripW + gap)));
-                const int column = strip % perRow, row = strip / perRow;
-                ++strip;
-                c.rect = {start + static_cast<float>(column) * (stripW + gap),
-                          h - margin * 0.5f - stripH - static_cast<float>(row) * (stripH + gap),
-                          stripW, stripH};
+                // The strip runs right of its fold button, flush with the bottom edge; when
+                // the row is full it goes on in rows above the action buttons, between the
+                // sticks. A row that reaches the height of one of the panel's blocks ends
+                // short of it.
+                const auto rowEnd = [&](float top, float limit) {
+                    float end = std::min(w - margin * 0.5f, limit);
+                    for (const Rect& block : {kGestureBlock, kWeaponBlock}) {
+                        if (top < block.y + block.height && top + stripH > block.y) {
+                            end = std::min(end, block.x - gap);
+                        }
+                    }
+                    return end;
+                };
+                int column = strip++;
+                for (int row = 0;; ++row) {
+                    const float top = row == 0
+                                          ? h - stripH
+                                          : actionTop - static_cast<float>(row) * (stripH + gap);
+                    const float from = row == 0 ? margin * 0.5f + fold + gap : leftEdge;
+                    const float end = rowEnd(top, row == 0 ? w : rightEdge);
+                    const int fits =
+                        std::max(1, static_cast<int>((end - from + gap) / (stripW + gap)));
+                    if (column < fits) {
+                        c.rect = {from + static_cast<float>(column) * (stripW + gap), top, stripW,
+                                  stripH};
+                        break;
+                    }
+                    column -= fits;
+                }
             } else if (c.pedal) {
                 // Above the camera keys on the right, the throttle outermost.
-                const float right = w - margin - (c.value < 0 ? pedal + gap : 0.0f);
-                c.rect = {right - pedal, h - stripH - 3 * margin - stick - key - gap - pedal, pedal,
-                          pedal};
+                const float edge = right - (c.value < 0 ? pedal + gap : 0.0f);
+                c.rect = {edge - pedal, keyTop - gap - pedal, pedal, pedal};
             } else if (c.kind == Kind::Key) {
-                const float right = w - margin - (c.name == "Q" ? key + gap : 0.0f);
-                c.rect = {right - key, h - stripH - 3 * margin - stick - key, key, key};
+                const float edge = right - (c.name == "Q" ? key + gap : 0.0f);
+                c.rect = {edge - key, keyTop, key, key};
             } else {
                 // Between the sticks, in as many rows as the width needs.
                 const int column = button % perRow, row = button / perRow;
                 const int inRow = std::min(perRow, kActionButtons - row * perRow);
                 ++button;
                 const float rowWidth = static_cast<float>(inRow) * (action + gap) - gap;
-                c.rect = {w * 0.5f - rowWidth * 0.5f + static_cast<float>(column) * (action + gap),
+                c.rect = {(leftEdge + rightEdge) * 0.5f - rowWidth * 0.5f +
+                              static_cast<float>(column) * (action + gap),
                           h - stripH - 2 * margin - action -
                               static_cast<float>(row) * (action + gap),
                           action, action};
             }
             break;
         case Kind::Fold:
-            c.rect = {margin * 0.5f, h - margin * 0.5f - stripH, fold, stripH};
+            c.rect = {margin * 0.5f, h - stripH, fold, stripH}; // Level with the strip.
             break;
         }
     }
