@@ -149,7 +149,9 @@ void TamarindController::LockAction() {
 
 void TamarindController::UnLock(bool movement, bool actions) {
     _ResetIdleTimer();
-    if (movement) {
+    // A lock that ends during a climb would stop the mount halfway and free the character on
+    // the ladder: the climb's own end gives movement back.
+    if (movement && !mounting_ && !isClimbingState()) {
         canMove = true;
         animator->setApplyRootMotion(false);
     }

@@ -130,7 +130,12 @@ float TamarindController::UpdateMovement() {
         newVelocity = Vector3::zero(); // The agent moves the character from now on.
     }
     wasMeshNav_ = useMeshNav;
-    if (!isGrounded || isClimbingState()) {
+    if (isClimbingState()) {
+        // The ladder holds the body and root motion moves it: a push from the wall it climbs
+        // past would otherwise carry it on for good, with gravity off.
+        newVelocity = Vector3::zero();
+        rb->setVelocity(Vector3::zero());
+    } else if (!isGrounded) {
         newVelocity = rb->velocity();
         if (isSwimming()) {
             newVelocity.y = 0;
