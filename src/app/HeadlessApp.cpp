@@ -2,8 +2,8 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GameRuntime.hpp"
-#include "app/ScenarioRunner.hpp"
 #include "app/desktop/DesktopApp.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/data/LoadError.hpp"
 #include "platform/scene/SceneLoader.hpp"
 

@@ -1,7 +1,7 @@
 // The scenario commands of the advertising networks, run through the scenario runner
 // against a small component that asks the networks for ads and logs their callbacks.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/ads/AdNetworks.hpp"
 #include "support/TestRuntime.hpp"
 

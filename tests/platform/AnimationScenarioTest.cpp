@@ -2,7 +2,7 @@
 // a player whose model carries the knight's animator and a component that fires the idle
 // fidget from its per-frame step.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/animation/AnimationSystem.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/data/AssetLibrary.hpp"

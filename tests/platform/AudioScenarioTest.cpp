@@ -1,7 +1,7 @@
 // The audio expectations of scenario files, on a small scene built in code: a music object
 // that plays on activation and a manager that holds a reference to it.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/data/AssetLibrary.hpp"

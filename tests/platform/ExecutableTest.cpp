@@ -89,4 +89,14 @@ TEST_F(Executable, BrokenSceneFileExitsTwoNamingFileObjectAndField) {
     EXPECT_NE(run.output.find("Canvas/Panel:Text.txet"), std::string::npos) << run.output;
 }
 
+TEST_F(Executable, ScenarioThatIsNoRegularFileExitsTwo) {
+    // A folder once printed "every expectation held"; /dev/zero was read without end.
+    for (const std::string& path : {dir.string(), std::string("/dev/zero")}) {
+        const ProcessRun run =
+            runCanopy("--headless --data-dir " + dir.string() + " --scenario " + path);
+        EXPECT_EQ(run.status, 2) << path << run.output;
+        EXPECT_NE(run.output.find("is not a regular file"), std::string::npos) << run.output;
+    }
+}
+
 } // namespace

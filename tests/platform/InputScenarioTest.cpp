@@ -1,7 +1,7 @@
 // The touch-control commands of scenario files, seen by a component that reads the layer
 // in its per-frame step the way the player's controller does.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "support/TestRuntime.hpp"
 

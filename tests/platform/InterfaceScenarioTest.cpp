@@ -1,7 +1,7 @@
 // The interface's scenario commands and expectations, run through the scenario runner on a
 // small menu built in code.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImmediateGui.hpp"

@@ -13,11 +13,9 @@
 // EVENT: opened, started, closed, clicked, impression, left, destroyed, rewarded, and for
 // video the show results finished, skipped, failed.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/scene/Runtime.hpp"
-
-#include <charconv>
 
 namespace canopy {
 namespace {
@@ -78,27 +76,19 @@ StepResult runNetwork(ScenarioContext& ctx, std::span<const ScenarioToken> args)
     return outcome(ads->deliver(*slot, *event));
 }
 
-Check failedCheck(StepResult error) {
-    Check c;
-    c.error = std::move(error);
-    return c;
-}
-
 Check checkShown(ScenarioContext& ctx, std::span<const ScenarioToken> args) {
     const auto slot = readSlot(args[0]);
-    int expected = 0;
-    const std::string& n = args[1].text;
-    const auto parsed = std::from_chars(n.data(), n.data() + n.size(), expected);
-    if (!slot || args[1].quoted || parsed.ec != std::errc() || parsed.ptr != n.data() + n.size()) {
-        return failedCheck(StepResult::malformed("expect shown NAME N, NAME one of " + slotList()));
+    const auto expected = ScenarioContext::readInt(args[1]);
+    if (!slot || !expected) {
+        return Check::malformed("expect shown NAME N, NAME one of " + slotList());
     }
     AdNetworks* ads = ctx.runtime().findService<AdNetworks>();
     if (!ads) {
-        return failedCheck(StepResult::failed("the runtime has no advertising networks"));
+        return Check::failed("the runtime has no advertising networks");
     }
     Check c;
     const int shown = ads->shownCount(*slot);
-    c.holds = shown == expected;
+    c.holds = shown == *expected;
     c.found = std::to_string(shown);
     return c;
 }
@@ -107,11 +97,11 @@ Check checkOverlay(ScenarioContext& ctx, std::span<const ScenarioToken> args) {
     const bool none = !args[0].quoted && args[0].text == "none";
     const auto slot = readSlot(args[0]);
     if (!none && !slot) {
-        return failedCheck(StepResult::malformed("expect overlay none, or one of " + slotList()));
+        return Check::malformed("expect overlay none, or one of " + slotList());
     }
     AdNetworks* ads = ctx.runtime().findService<AdNetworks>();
     if (!ads) {
-        return failedCheck(StepResult::failed("the runtime has no advertising networks"));
+        return Check::failed("the runtime has no advertising networks");
     }
     const auto top = ads->topOverlay();
     Check c;

@@ -8,27 +8,14 @@
 // REF names an object or a component; the Animator is the first one on its object, or
 // else on the object's descendants (a character's animator often sits on its model).
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/scene/SceneObject.hpp"
 
-#include <charconv>
 #include <cmath>
 
 namespace canopy {
 namespace {
-
-Check failed(std::string message) {
-    Check c;
-    c.error = StepResult::failed(std::move(message));
-    return c;
-}
-
-Check malformed(std::string message) {
-    Check c;
-    c.error = StepResult::malformed(std::move(message));
-    return c;
-}
 
 /// The animator a REF stands for; sets `problem` when there is none.
 Animator* animatorOf(ScenarioContext& ctx, const ScenarioToken& ref,
@@ -36,9 +23,7 @@ Animator* animatorOf(ScenarioContext& ctx, const ScenarioToken& ref,
     std::optional<StepResult> error;
     const RefTarget t = ctx.require(ref, error);
     if (error) {
-        Check c;
-        c.error = error;
-        problem = c;
+        problem = Check::of(error);
         return nullptr;
     }
     if (auto* a = dynamic_cast<Animator*>(t.component)) {
@@ -46,7 +31,7 @@ Animator* animatorOf(ScenarioContext& ctx, const ScenarioToken& ref,
     }
     Animator* a = t.object ? t.object->getComponentInChildren<Animator>(true) : nullptr;
     if (!a) {
-        problem = failed(ref.text + " has no Animator");
+        problem = Check::failed(ref.text + " has no Animator");
     }
     return a;
 }
@@ -72,7 +57,8 @@ Check expectFired(ScenarioContext& ctx, std::span<const ScenarioToken> args) {
 
 Check expectTrigger(const Animator& a, const std::string& name, const ScenarioToken& value) {
     if (value.quoted || (value.text != "set" && value.text != "unset")) {
-        return malformed("trigger \"" + name + "\" is expected set or unset, got " + value.text);
+        return Check::malformed("trigger \"" + name + "\" is expected set or unset, got " +
+                                value.text);
     }
     Check c;
     const bool set = a.isTriggerSet(name);
@@ -90,11 +76,12 @@ Check expectParam(ScenarioContext& ctx, std::span<const ScenarioToken> args) {
     const std::string& name = args[1].text;
     const auto kind = a->parameterKind(name);
     if (!kind) {
-        return failed("the Animator of " + args[0].text + " has no parameter \"" + name + "\"");
+        return Check::failed("the Animator of " + args[0].text + " has no parameter \"" + name +
+                             "\"");
     }
     if (*kind == AnimatorParameterKind::Trigger) {
         if (args.size() > 3) {
-            return malformed("a trigger takes no tolerance");
+            return Check::malformed("a trigger takes no tolerance");
         }
         return expectTrigger(*a, name, args[2]);
     }
@@ -104,16 +91,11 @@ Check expectParam(ScenarioContext& ctx, std::span<const ScenarioToken> args) {
     std::string why;
     const auto expected = ctx.parseValue(args[2], type, why);
     if (!expected) {
-        return malformed("parameter \"" + name + "\": " + why);
+        return Check::malformed("parameter \"" + name + "\": " + why);
     }
-    float tolerance = 1e-6f;
-    if (args.size() > 3) {
-        const std::string& t = args[3].text;
-        const auto r = std::from_chars(t.data() + 1, t.data() + t.size(), tolerance);
-        if (*kind != AnimatorParameterKind::Float || t.size() < 2 || t[0] != '~' ||
-            r.ec != std::errc() || r.ptr != t.data() + t.size()) {
-            return malformed("a tolerance is written ~NUMBER, for float parameters");
-        }
+    const double tolerance = ScenarioContext::toleranceAt(args, 3, 1e-6, why);
+    if (!why.empty() || (args.size() > 3 && *kind != AnimatorParameterKind::Float)) {
+        return Check::malformed("a tolerance is written ~NUMBER, for float parameters");
     }
     Check c;
     switch (*kind) {

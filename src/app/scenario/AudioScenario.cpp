@@ -5,11 +5,10 @@
 //   expect clip REF PATH    its clip is the asset at PATH (none for no clip)
 // REF names the source itself, its object, or a field that holds either.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/scene/SceneObject.hpp"
 
-#include <charconv>
 #include <span>
 
 namespace canopy {
@@ -44,15 +43,12 @@ Check playingIs(ScenarioContext& ctx, const ScenarioToken& ref, bool wanted) {
 
 Check expectPlays(ScenarioContext& ctx, std::span<const ScenarioToken> args) {
     Check c;
-    int wanted = 0;
-    const std::string& n = args[1].text;
-    const auto r = std::from_chars(n.data(), n.data() + n.size(), wanted);
-    if (args[1].quoted || r.ec != std::errc() || r.ptr != n.data() + n.size()) {
-        c.error = StepResult::malformed("expect plays needs a count, got " + n);
-        return c;
+    const auto wanted = ScenarioContext::readInt(args[1]);
+    if (!wanted) {
+        return Check::malformed("expect plays needs a count, got " + args[1].text);
     }
     if (AudioSource* s = sourceOf(ctx, args[0], c)) {
-        c.holds = s->playCount() == wanted;
+        c.holds = s->playCount() == *wanted;
         c.found = std::to_string(s->playCount()) + " play(s)";
     }
     return c;

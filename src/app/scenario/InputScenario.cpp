@@ -11,7 +11,7 @@
 //
 // A tap is down in the next frame and up in the frame after.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/input/KeyNames.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/scene/Runtime.hpp"
@@ -37,10 +37,9 @@ std::optional<InputPress> parsePress(const ScenarioToken& token) {
     return std::nullopt;
 }
 
-std::optional<float> parseFloat(ScenarioContext& ctx, const ScenarioToken& token) {
-    std::string problem;
-    const auto v = ctx.parseValue(token, FieldType(ValueKind::Float), problem);
-    return v ? std::optional<float>(v->as<float>()) : std::nullopt;
+std::optional<float> parseFloat(const ScenarioToken& token) {
+    const auto v = ScenarioContext::readNumber(token);
+    return v ? std::optional<float>(static_cast<float>(*v)) : std::nullopt;
 }
 
 /// The scripted source of the runtime's touch controls; null when it has none.
@@ -78,7 +77,7 @@ ScenarioCommandSpec pressCommand(const char* command, PressFn press, bool keyNam
 }
 
 StepResult axisCommand(ScenarioContext& ctx, std::span<const ScenarioToken> args) {
-    const auto value = parseFloat(ctx, args[1]);
+    const auto value = parseFloat(args[1]);
     if (!value || *value < -1.0f || *value > 1.0f) {
         return StepResult::malformed("axis NAME VALUE, with a value from -1 to 1");
     }
@@ -91,14 +90,12 @@ StepResult axisCommand(ScenarioContext& ctx, std::span<const ScenarioToken> args
 }
 
 StepResult pointerCommand(ScenarioContext& ctx, std::span<const ScenarioToken> args) {
-    const auto x = parseFloat(ctx, args[0]);
-    const auto y = parseFloat(ctx, args[1]);
+    const auto x = parseFloat(args[0]);
+    const auto y = parseFloat(args[1]);
     const auto how = args.size() > 2 ? parsePress(args[2]) : std::nullopt;
     int button = 0;
     if (args.size() > 3) {
-        std::string problem;
-        const auto b = ctx.parseValue(args[3], FieldType(ValueKind::Int), problem);
-        button = b ? b->as<int>() : -1;
+        button = ScenarioContext::readInt(args[3]).value_or(-1);
     }
     if (!x || !y || (args.size() > 2 && !how) || button < 0 || button >= kPointerButtonCount) {
         return StepResult::malformed("pointer X Y [down|up|tap] [B], B being 0, 1 or 2");

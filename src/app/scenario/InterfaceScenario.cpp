@@ -9,7 +9,7 @@
 //
 // and the readers "value", "text" and "interactive" that `expect value` and these use.
 
-#include "app/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
@@ -86,25 +86,17 @@ std::optional<Value> readInteractive(const RefTarget& t) {
     return std::nullopt;
 }
 
-Check failedCheck(std::string message) {
-    Check c;
-    c.error = StepResult::failed(std::move(message));
-    return c;
-}
-
 /// `expect PROPERTY REF VALUE`, read through the property's readers.
 Check expectProperty(ScenarioContext& ctx, std::span<const ScenarioToken> args,
                      const char* property, FieldType type) {
     std::optional<StepResult> error;
     const RefTarget t = ctx.require(args[0], error);
     if (error) {
-        Check c;
-        c.error = error;
-        return c;
+        return Check::of(error);
     }
     const auto found = ScenarioExtensions::global().read(property, t);
     if (!found) {
-        return failedCheck(args[0].text + " has no " + property + " to read");
+        return Check::failed(args[0].text + " has no " + property + " to read");
     }
     std::string problem;
     const auto expected = ctx.parseValue(args[1], type, problem);
@@ -183,7 +175,7 @@ Check guiDrawn(ScenarioContext& ctx, std::span<const ScenarioToken> args, bool w
     }
     ImmediateGui* gui = immediateGui(ctx);
     if (!gui) {
-        return failedCheck("this runtime has no immediate-mode interface");
+        return Check::failed("this runtime has no immediate-mode interface");
     }
     const bool drawn = gui->drawnInLastPass(args[0].text) != nullptr;
     c.holds = drawn == wanted;

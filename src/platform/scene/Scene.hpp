@@ -15,7 +15,8 @@ public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
     const std::string& name() const { return name_; }
-    /// Position in the build list; -1 for the scene of surviving objects.
+    /// Position in the build list; -1 for the scene of surviving objects and for scenes read
+    /// from files outside the list.
     int buildIndex() const { return buildIndex_; }
 
     std::size_t rootCount() const { return roots_.size(); }

@@ -90,7 +90,22 @@ bool SceneLoader::load(int buildIndex) {
         return false;
     }
     pendingIndex_ = buildIndex;
+    pendingDocument_.reset();
     return true;
+}
+
+void SceneLoader::loadDocument(std::string name, SceneDocument document) {
+    pendingIndex_ = -1;
+    pendingDocument_.emplace(std::move(name), std::move(document));
+}
+
+void SceneLoader::finishBackgroundReads() {
+    for (auto& op : operations_) {
+        if (op->reading_.valid()) {
+            op->reading_.wait();
+        }
+    }
+    operations_.clear();
 }
 
 std::shared_ptr<SceneLoadOperation> SceneLoader::loadAsync(std::string_view name) {
@@ -116,15 +131,16 @@ void SceneLoader::endOfFrame() {
         const int index = pendingIndex_;
         pendingIndex_ = -1;
         // An immediate load replaces any background load still under way.
-        for (auto& op : operations_) {
-            if (op->reading_.valid()) {
-                op->reading_.wait();
-            }
-        }
-        operations_.clear();
-        switchTo(
-            index,
-            parseSceneFile(assets_.resolve(build_[static_cast<std::size_t>(index)].file), assets_));
+        finishBackgroundReads();
+        const BuildEntry& entry = build_[static_cast<std::size_t>(index)];
+        switchTo(index, entry.name, parseSceneFile(assets_.resolve(entry.file), assets_));
+        return;
+    }
+    if (pendingDocument_) {
+        auto [name, document] = std::move(*pendingDocument_);
+        pendingDocument_.reset();
+        finishBackgroundReads();
+        switchTo(-1, std::move(name), std::move(document));
         return;
     }
     if (operations_.empty() || (hold_.has_value())) {
@@ -144,15 +160,14 @@ void SceneLoader::endOfFrame() {
     operations_.erase(operations_.begin());
     SceneDocument document = finished->reading_.get(); // Raises the reader's LoadError here.
     finished->done_ = true;
-    switchTo(finished->buildIndex_, std::move(document));
+    switchTo(finished->buildIndex_, finished->name_, std::move(document));
 }
 
-void SceneLoader::switchTo(int buildIndex, SceneDocument document) {
-    const BuildEntry& entry = build_[static_cast<std::size_t>(buildIndex)];
+void SceneLoader::switchTo(int buildIndex, std::string name, SceneDocument document) {
     // A scene that fails while it is built leaves the current one, and its name, in place.
-    runtime_.switchScene(std::make_unique<Scene>(entry.name, buildIndex), document.roots);
+    runtime_.switchScene(std::make_unique<Scene>(name, buildIndex), document.roots);
     activeIndex_ = buildIndex;
-    activeName_ = entry.name;
+    activeName_ = std::move(name);
     ++switches_;
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace canopy {
@@ -69,12 +70,17 @@ public:
     /// ignored; returns whether the name was known.
     bool load(std::string_view name);
     bool load(int buildIndex);
+    /// Replaces the active scene at the end of this frame with a scene read from a file
+    /// outside the build list (tools and tests); it is named `name` and has no build index.
+    void loadDocument(std::string name, SceneDocument document);
     /// Starts a background load; null (and an error line) for an unknown name.
     std::shared_ptr<SceneLoadOperation> loadAsync(std::string_view name);
 
     int activeBuildIndex() const { return activeIndex_; }
     const std::string& activeSceneName() const { return activeName_; }
-    bool isLoading() const { return pendingIndex_ >= 0 || !operations_.empty(); }
+    bool isLoading() const {
+        return pendingIndex_ >= 0 || pendingDocument_ || !operations_.empty();
+    }
     /// How many scene switches have happened; tools wait on it.
     std::uint64_t switchCount() const { return switches_; }
 
@@ -86,13 +92,15 @@ public:
     void endOfFrame();
 
 private:
-    void switchTo(int buildIndex, SceneDocument document);
+    void switchTo(int buildIndex, std::string name, SceneDocument document);
+    void finishBackgroundReads();
 
     Runtime& runtime_;
     AssetLibrary& assets_;
     Log& log_;
     std::vector<BuildEntry> build_;
     int pendingIndex_ = -1;
+    std::optional<std::pair<std::string, SceneDocument>> pendingDocument_;
     std::vector<std::shared_ptr<SceneLoadOperation>> operations_;
     std::optional<float> hold_;
     int activeIndex_ = -1;
