@@ -397,8 +397,10 @@ const Damage kDamages[] = {
     // Header fields.
     {"WrongMagic", headerField(0, "SQLite format 2"), Outcome::SetAside},
     {"PageSizeNotAPowerOfTwo", headerField(16, "\x03\x00"), Outcome::SetAside},
-    // A newer format SQLite may read but not write: shown, never written over.
-    {"UnknownWriteVersion", headerField(18, "\x07"), Outcome::LeftInPlace, true},
+    // The format has had write versions 1 and 2 only: any other is a damaged header, which
+    // would otherwise leave the game never saving again.
+    {"UnknownWriteVersion", headerField(18, "\x07"), Outcome::SetAside},
+    {"WriteVersionBitFlipped", headerField(18, "\x03"), Outcome::SetAside},
     {"UnknownReadVersion", headerField(19, "\x07"), Outcome::SetAside},
     {"ReservedSpaceChanged", headerField(20, "\x40"), Outcome::SetAside},
     {"PayloadFractionsChanged", headerField(21, "\x10\x10\x10"), Outcome::SetAside},
@@ -677,6 +679,7 @@ TEST(StoreDamageSweep, RandomDamagesAreSurvivedAndLoseNothing) {
         } else {
             ++leftInPlace;
             ASSERT_EQ(errors, 1);
+            std::printf("left in place (%s): %s\n", kind.c_str(), log.lines().back().text.c_str());
         }
         if (committed) {
             Log restartLog;

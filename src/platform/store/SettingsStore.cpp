@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -95,6 +96,14 @@ fs::path asideName(const fs::path& file) {
         name += std::to_string(n);
     }
     return name;
+}
+
+// One byte of the database header, or -1 when it cannot be read.
+int headerByte(const fs::path& file, std::streamoff offset) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(offset);
+    const int byte = in.get();
+    return in ? byte : -1;
 }
 
 fs::path withSuffix(fs::path path, const char* suffix) {
@@ -315,7 +324,13 @@ SettingsStore::Database::open(const fs::path& file, Values& values, Failure& fai
     // still shows what it holds.
     values = loaded;
     if (sqlite3_db_readonly(raw, "main") == 1) {
-        // No permission to write, or a format version this SQLite may read but not write.
+        // A write version SQLite does not know (the format has had only 1 and 2) is a damaged
+        // header, set aside like any other; otherwise there is no permission to write.
+        const int writeVersion = headerByte(file, 18);
+        if (writeVersion > 2) {
+            return fail(SQLITE_CORRUPT, true,
+                        "unknown file format write version " + std::to_string(writeVersion));
+        }
         return fail(SQLITE_READONLY, false, "the file is read-only");
     }
 
