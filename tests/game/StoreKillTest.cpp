@@ -163,8 +163,9 @@ TEST(StoreKillTest, ProgressSurvivesKillsAtRandomMoments) {
     const fs::path dataDir = dir / "data";
     const fs::path store = dataDir / "settings.db";
 
-    // Far more steps than a run reaches before its kill, so every run is cut short.
-    const std::vector<Step> loop = playLoop(400);
+    // Far more steps than a run reaches before its kill, so every run is cut short even when
+    // the calibration below ran on a busy machine and the kills on an idle one.
+    const std::vector<Step> loop = playLoop(4000);
     const fs::path scenario = dir / "loop.scn";
     const fs::path calibration = dir / "calibration.scn";
     {
