@@ -1,5 +1,6 @@
 #include "actors/StoneManager.hpp"
 
+#include "actors/ResourceHealth.hpp"
 #include "missions/CounterManager.hpp"
 #include "platform/data/AssetTraits.hpp"
 #include "platform/data/Template.hpp"
@@ -35,15 +36,11 @@ void StoneManager::onStart() {
 }
 
 void StoneManager::onTriggerEnter(Collider& other) {
-    if (other.object().compareTag("Player")) {
-        healthVal->setValue(static_cast<float>(stoneHealth));
-    }
+    showResourceHealth(other, *healthVal, stoneHealth);
 }
 
 void StoneManager::onTriggerExit(Collider& other) {
-    if (other.object().compareTag("Player")) {
-        healthVal->object().setActive(false);
-    }
+    hideResourceHealth(other, *healthVal);
 }
 
 void StoneManager::onUpdate() {
@@ -61,11 +58,7 @@ void StoneManager::breakStone() {
     healthVal->object().setActive(false);
     object().setActive(false);
     CounterManager::stoneCounter += 1;
-    if (CounterManager::instance) {
-        CounterManager::instance->TreeDownCounter();
-    } else {
-        runtime().log().error("StoneManager on " + object().path() + ": no CounterManager");
-    }
+    countResourceDown(*this, "StoneManager");
     destroyStone();
 }
 

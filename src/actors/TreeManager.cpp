@@ -1,5 +1,6 @@
 #include "actors/TreeManager.hpp"
 
+#include "actors/ResourceHealth.hpp"
 #include "missions/CounterManager.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -27,15 +28,11 @@ void TreeManager::onStart() {
 }
 
 void TreeManager::onTriggerEnter(Collider& other) {
-    if (other.object().compareTag("Player")) {
-        healthVal->setValue(static_cast<float>(treeHealth));
-    }
+    showResourceHealth(other, *healthVal, treeHealth);
 }
 
 void TreeManager::onTriggerExit(Collider& other) {
-    if (other.object().compareTag("Player")) {
-        healthVal->object().setActive(false);
-    }
+    hideResourceHealth(other, *healthVal);
 }
 
 void TreeManager::onUpdate() {
@@ -52,11 +49,7 @@ void TreeManager::fell() {
     // Every tree falls the same way, whatever side the player stands on.
     body.addForce(Vector3::left() * kFallImpulse, ForceMode::Impulse);
     CounterManager::treeCounter += 1;
-    if (CounterManager::instance) {
-        CounterManager::instance->TreeDownCounter();
-    } else {
-        runtime().log().error("TreeManager on " + object().path() + ": no CounterManager");
-    }
+    countResourceDown(*this, "TreeManager");
     startRemoval();
     isFallen = true;
     healthVal->object().setActive(false);

@@ -7,6 +7,7 @@
 #include "session/GameManager.hpp"
 #include "session/SavedKeys.hpp"
 #include "shop/ShopButtons.hpp"
+#include "shop/ShopPurchase.hpp"
 
 namespace canopy {
 
@@ -52,30 +53,12 @@ void ObjectLockManager::refreshShop() {
     runtime().log().info(flagsLine());
 }
 
-ShopButtons ObjectLockManager::buttons(int item) const {
-    switch (item) {
-    case 1:
-        return {.buy = buyBTN1, .play = playBTN1, .price = priceBTN1};
-    case 2:
-        return {.buy = buyBTN2, .play = playBTN2, .price = priceBTN2};
-    case 3:
-        return {.buy = buyBTN3, .play = playBTN3, .price = priceBTN3};
-    default:
-        return {.buy = buyBTN4, .play = playBTN4, .price = priceBTN4};
-    }
-}
-
 void ObjectLockManager::buy(int item, int price, int& flag) {
-    if (GameManager::PLAYER_CASH < price) {
+    if (!payForItem(runtime().store(), item, price)) {
         ShowOutOfCash();
         return;
     }
-    // Both writes land in this frame's one store transaction: all or nothing.
-    SettingsStore& store = runtime().store();
-    GameManager::PLAYER_CASH -= price;
-    store.setInt(SavedKeys::kPlayerCash, GameManager::PLAYER_CASH);
     flag = 1;
-    store.setInt(SavedKeys::kItemOwned[static_cast<std::size_t>(item - 1)], flag);
     refreshShop();
 }
 
@@ -104,19 +87,19 @@ void ObjectLockManager::backToSelection() {
 }
 
 void ObjectLockManager::unlockFirstObject() {
-    buttons(1).refresh(ObjectOneIsLocked);
+    ShopButtons::ofCard(*this, 1).refresh(ObjectOneIsLocked);
 }
 
 void ObjectLockManager::unlockSecondObject() {
-    buttons(2).refresh(ObjectTwoIsLocked);
+    ShopButtons::ofCard(*this, 2).refresh(ObjectTwoIsLocked);
 }
 
 void ObjectLockManager::unlockThirdObject() {
-    buttons(3).refresh(ObjectThreeIsLocked);
+    ShopButtons::ofCard(*this, 3).refresh(ObjectThreeIsLocked);
 }
 
 void ObjectLockManager::unlockFourthObject() {
-    buttons(4).refresh(ObjectFourIsLocked);
+    ShopButtons::ofCard(*this, 4).refresh(ObjectFourIsLocked);
 }
 
 namespace {

@@ -11,7 +11,6 @@ namespace canopy {
 
 template <class T> class TypeBuilder;
 class Text;
-struct ShopButtons;
 
 class ObjectLockManager : public Component {
 public:
@@ -54,7 +53,6 @@ protected:
 private:
     void buy(int item, int price, int& flag);
     void refreshShop();
-    ShopButtons buttons(int item) const;
 };
 
 } // namespace canopy

@@ -23,6 +23,21 @@ struct ShopButtons {
             play->setActive(true);
         }
     }
+
+    /// The buttons of card 1 to 4 (anything else is the fourth) of a shop whose cards are
+    /// the fields buyBTN1..4, playBTN1..4 and priceBTN1..4.
+    template <class Shop> static ShopButtons ofCard(const Shop& shop, int card) {
+        switch (card) {
+        case 1:
+            return {.buy = shop.buyBTN1, .play = shop.playBTN1, .price = shop.priceBTN1};
+        case 2:
+            return {.buy = shop.buyBTN2, .play = shop.playBTN2, .price = shop.priceBTN2};
+        case 3:
+            return {.buy = shop.buyBTN3, .play = shop.playBTN3, .price = shop.priceBTN3};
+        default:
+            return {.buy = shop.buyBTN4, .play = shop.playBTN4, .price = shop.priceBTN4};
+        }
+    }
 };
 
 } // namespace canopy

@@ -5,8 +5,8 @@
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Text.hpp"
 #include "session/GameManager.hpp"
-#include "session/SavedKeys.hpp"
 #include "shop/ShopButtons.hpp"
+#include "shop/ShopPurchase.hpp"
 
 namespace canopy {
 
@@ -30,31 +30,13 @@ void vehicleLockManager::onStart() {
     plyerCash->setText(std::to_string(GameManager::PLAYER_CASH));
 }
 
-ShopButtons vehicleLockManager::buttons(int vehicle) const {
-    switch (vehicle) {
-    case 1:
-        return {.buy = buyBTN1, .play = playBTN1, .price = priceBTN1};
-    case 2:
-        return {.buy = buyBTN2, .play = playBTN2, .price = priceBTN2};
-    case 3:
-        return {.buy = buyBTN3, .play = playBTN3, .price = priceBTN3};
-    default:
-        return {.buy = buyBTN4, .play = playBTN4, .price = priceBTN4};
-    }
-}
-
 void vehicleLockManager::buy(int vehicle, int price, int& flag) {
-    if (GameManager::PLAYER_CASH < price) {
+    if (!payForItem(runtime().store(), vehicle, price)) {
         ShowOutOfCash();
         return;
     }
-    // Cash and owned key in one frame: the frame's store commit keeps both or neither.
-    SettingsStore& store = runtime().store();
-    GameManager::PLAYER_CASH -= price;
-    store.setInt(SavedKeys::kPlayerCash, GameManager::PLAYER_CASH);
     flag = 1;
-    store.setInt(SavedKeys::kItemOwned[static_cast<std::size_t>(vehicle - 1)], 1);
-    buttons(vehicle).refresh(flag);
+    ShopButtons::ofCard(*this, vehicle).refresh(flag);
     plyerCash->setText(std::to_string(GameManager::PLAYER_CASH));
 }
 
@@ -85,19 +67,19 @@ void vehicleLockManager::backToSelection() {
 }
 
 void vehicleLockManager::unlockFirstTruck() {
-    buttons(1).refresh(firstTruckIsLocked);
+    ShopButtons::ofCard(*this, 1).refresh(firstTruckIsLocked);
 }
 
 void vehicleLockManager::unlockSecondTruck() {
-    buttons(2).refresh(secondTruckIsLocked);
+    ShopButtons::ofCard(*this, 2).refresh(secondTruckIsLocked);
 }
 
 void vehicleLockManager::unlockThirdTruck() {
-    buttons(3).refresh(thridTruckIsLocked);
+    ShopButtons::ofCard(*this, 3).refresh(thridTruckIsLocked);
 }
 
 void vehicleLockManager::unlockForthTruck() {
-    buttons(4).refresh(forthTruckIsLocked);
+    ShopButtons::ofCard(*this, 4).refresh(forthTruckIsLocked);
 }
 
 namespace {

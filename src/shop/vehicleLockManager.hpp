@@ -10,7 +10,6 @@ namespace canopy {
 
 template <class T> class TypeBuilder;
 class Text;
-struct ShopButtons;
 
 class vehicleLockManager : public Component {
 public:
@@ -47,7 +46,6 @@ protected:
 
 private:
     void buy(int vehicle, int price, int& flag);
-    ShopButtons buttons(int vehicle) const;
 };
 
 } // namespace canopy

@@ -47,6 +47,7 @@ TEST(BotInput, PressesCyclesAndTapsLastTheirFramesAndNoMore) {
     bot.steer(0.5f, -2);
     bot.pressButton("AttackR");
     bot.holdButton("Shield");
+    bot.holdKey("Q");
     bot.cycleWeapon(1);
     bot.tap({100, 50});
     EXPECT_TRUE(bot.busy());
@@ -65,7 +66,15 @@ TEST(BotInput, PressesCyclesAndTapsLastTheirFramesAndNoMore) {
     EXPECT_FALSE(s.axes.contains("SwitchLeftRight")) << "the cycle axis rests";
     EXPECT_FALSE(s.pointerButtons[0]) << "and is lifted in the second";
     EXPECT_EQ(s.pointer->x, 100);
+    EXPECT_TRUE(s.keys.contains("Q")) << "a held key stays";
     EXPECT_FALSE(bot.busy());
+
+    bot.steer(0.5f, 0);
+    bot.releaseButton("Shield");
+    InputSample released;
+    bot.sample(released);
+    EXPECT_FALSE(released.axes.contains("Vertical")) << "an axis at rest is not reported";
+    EXPECT_FALSE(released.buttons.contains("Shield"));
 
     bot.releaseAll();
     bot.sample(s);
@@ -92,6 +101,15 @@ TEST(BotInput, ADragMovesAFrameAtATimeAndRestsBeforeItLetsGo) {
 }
 
 TEST(Recording, WrittenAndReadBackItIsTheSame) {
+    InputSample pinned;
+    pinned.axes = {{"Horizontal", 0.1f}, {"Vertical", -1}};
+    pinned.buttons = {"AttackR", "Jump"};
+    pinned.keys = {"Q"};
+    pinned.pointer = Vector2{640.5f, 360};
+    pinned.pointerButtons[0] = true;
+    EXPECT_EQ(shown(pinned),
+              "f a:Horizontal=0.1 a:Vertical=-1 b:AttackR b:Jump k:Q p:640.5,360 d:0\n");
+
     Recording r;
     r.header = {.seed = 18446744073709551615ull,
                 .frameTime = 1.0 / 60.0,
@@ -122,6 +140,13 @@ TEST(Recording, WrittenAndReadBackItIsTheSame) {
                 << "frame " << i << ": " << shown(back.recording->frames[i]);
         }
     }
+
+    std::stringstream headerOnly;
+    autoplay::writeHeader(headerOnly, r.header);
+    const autoplay::RecordingRead bare = autoplay::readRecording(headerOnly);
+    ASSERT_TRUE(bare.recording) << bare.error;
+    EXPECT_EQ(bare.recording->header, r.header);
+    EXPECT_TRUE(bare.recording->frames.empty()) << "a recording of no frames is its header";
 }
 
 TEST(Recording, AMalformedRecordingIsRefusedNamingItsLine) {
@@ -133,6 +158,8 @@ TEST(Recording, AMalformedRecordingIsRefusedNamingItsLine) {
     } cases[] = {
         {"", "line 1: not a recording"},
         {"canopy recording 2\n", "line 1: not a recording"},
+        {"recording\n", "line 1: not a recording"},
+        {"canopy recording 1\nseed x\n", "line 2: bad seed"},
         {"canopy recording 1\nseed -1\n", "line 2: bad seed"},
         {"canopy recording 1\nseed 1\n", "line 3: the header ends before \"dt\""},
         {"canopy recording 1\nseed 1\ndt 0\n", "line 3: bad dt"},
@@ -147,6 +174,13 @@ TEST(Recording, AMalformedRecordingIsRefusedNamingItsLine) {
         {header + "f p:1\n", "line 6: bad frame token"},
         {header + "f d:3\n", "line 6: bad frame token"},
         {header + "f z:what\n", "line 6: bad frame token"},
+        {header + "\n", "line 6: a frame line starts with \"f\", got \"\""},
+        {header + "g\n", "line 6: a frame line starts with \"f\", got \"g\""},
+        {header + "f x\n", "line 6: bad frame token \"x\""},
+        {header + "f a:H=x\n", "line 6: bad frame token \"a:H=x\""},
+        {header + "f a::1\n", "line 6: bad frame token \"a::1\""},
+        {header + "f b:\n", "line 6: bad frame token \"b:\""},
+        {header + "f d:012x\n", "line 6: bad frame token \"d:012x\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -159,6 +193,28 @@ TEST(Recording, AMalformedRecordingIsRefusedNamingItsLine) {
     const autoplay::RecordingRead one = autoplay::readRecording(single);
     ASSERT_TRUE(one.recording) << one.error;
     EXPECT_EQ(one.recording->header.levels, (LevelSpan{4, 4})) << "a single number is one level";
+}
+
+TEST(Recording, AReplayPlaysItsFramesInTurnAndHoldsNothingAfterTheEnd) {
+    std::istringstream in("canopy recording 1\nseed 1\ndt 0.02\nlevels all\nscreen 1280x720\n"
+                          "f\nf b:Jump\nf a:Horizontal=1 p:3,4\n");
+    const autoplay::RecordingRead read = autoplay::readRecording(in);
+    ASSERT_TRUE(read.recording) << read.error;
+    ASSERT_EQ(read.recording->frames.size(), 3u) << "a bare \"f\" is a frame that holds nothing";
+    ReplayInput replay(read.recording->frames);
+    InputSample s;
+    replay.sample(s);
+    EXPECT_TRUE(s.axes.empty() && s.buttons.empty() && !s.pointer);
+    s.clear();
+    replay.sample(s);
+    EXPECT_TRUE(s.buttons.contains("Jump"));
+    s.clear();
+    replay.sample(s);
+    EXPECT_EQ(s.axes.at("Horizontal"), 1);
+    EXPECT_TRUE(replay.finished());
+    s.clear();
+    replay.sample(s);
+    EXPECT_TRUE(s.axes.empty() && s.buttons.empty() && !s.pointer) << "nothing held after the end";
 }
 
 // ---------------------------------------------------------------------------------------

@@ -259,22 +259,36 @@ TEST(OnScreenControlsLayout, ControlsKeepATouchSizeStayOnScreenAndApart) {
     }
 }
 
-TEST(OnScreenControlsLayout, ControlsHideWhileAPanelIsUp) {
-    RuntimeOptions runtime;
-    runtime.assetDir = CANOPY_GAME_ASSET_DIR;
-    runtime.headless = false;
-    runtime.echoLog = false;
-    DesktopOptions options;
-    options.hidden = true;
-    options.scenario = true;
-    options.fixedFrameTime = 1.0 / 60.0;
-    DesktopSession session(runtime, options);
-    ASSERT_TRUE(session.startScene("gameplay"));
-    const auto frame = [&] {
+/// A hidden window on the game's data that runs fixed frames, as a scenario's window does.
+struct ScenarioWindow {
+    static RuntimeOptions runtimeOptions() {
+        RuntimeOptions runtime;
+        runtime.assetDir = CANOPY_GAME_ASSET_DIR;
+        runtime.headless = false;
+        runtime.echoLog = false;
+        return runtime;
+    }
+    static DesktopOptions windowOptions() {
+        DesktopOptions options;
+        options.hidden = true;
+        options.scenario = true;
+        options.fixedFrameTime = 1.0 / 60.0;
+        return options;
+    }
+    void frame() {
         session.beginFrame();
         session.runtime().frame(session.frameTime());
         session.present();
-    };
+    }
+
+    DesktopSession session{runtimeOptions(), windowOptions()};
+};
+
+TEST(OnScreenControlsLayout, ControlsHideWhileAPanelIsUp) {
+    ScenarioWindow window;
+    DesktopSession& session = window.session;
+    const auto frame = [&] { window.frame(); };
+    ASSERT_TRUE(session.startScene("gameplay"));
     frame();
     EXPECT_FALSE(session.controls().shown()) << "not over the briefing";
     SceneObject* start = session.runtime().find("GameManager")->findPath("Objective/Start");
@@ -348,20 +362,9 @@ TEST(OnScreenControlsLayout, ControlsKeepClearOfTheCharactersActionPanel) {
 }
 
 TEST(OnScreenControlsLayout, PedalsShowOnlyWhileAVehicleIsDrivenAndFeedTheThrottle) {
-    RuntimeOptions runtime;
-    runtime.assetDir = CANOPY_GAME_ASSET_DIR;
-    runtime.headless = false;
-    runtime.echoLog = false;
-    DesktopOptions options;
-    options.hidden = true;
-    options.scenario = true;
-    options.fixedFrameTime = 1.0 / 60.0;
-    DesktopSession session(runtime, options);
-    const auto frame = [&] {
-        session.beginFrame();
-        session.runtime().frame(session.frameTime());
-        session.present();
-    };
+    ScenarioWindow window;
+    DesktopSession& session = window.session;
+    const auto frame = [&] { window.frame(); };
     OnScreenControls& controls = session.controls();
     const OnScreenControl* gas = controls.find("Gas");
     const OnScreenControl* brake = controls.find("Brake");
@@ -434,21 +437,10 @@ TEST(DesktopWindow, TheInterfaceFollowsTheWindowsSize) {
 }
 
 TEST(DesktopWindow, TheWheelScrollsTheLevelRowRolledOrPushedSideways) {
-    RuntimeOptions runtime;
-    runtime.assetDir = CANOPY_GAME_ASSET_DIR;
-    runtime.headless = false;
-    runtime.echoLog = false;
-    DesktopOptions options;
-    options.hidden = true;
-    options.scenario = true;
-    options.fixedFrameTime = 1.0 / 60.0;
-    DesktopSession session(runtime, options);
+    ScenarioWindow window;
+    DesktopSession& session = window.session;
+    const auto frame = [&] { window.frame(); };
     ASSERT_TRUE(session.startScene("AllScenes"));
-    const auto frame = [&] {
-        session.beginFrame();
-        session.runtime().frame(session.frameTime());
-        session.present();
-    };
     frame();
     SceneObject* hub = session.runtime().find("Hub");
     ASSERT_NE(hub, nullptr);

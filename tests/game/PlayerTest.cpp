@@ -3,12 +3,9 @@
 // built without what it needs, which says so once and stands down.
 
 #include "app/GameRuntime.hpp"
-#include "app/scenario/ScenarioRunner.hpp"
-#include "app/scenario/ScenarioScript.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/data/AssetLibrary.hpp"
-#include "platform/data/LoadError.hpp"
 #include "platform/data/Template.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/physics/BoxCollider.hpp"
@@ -18,13 +15,10 @@
 #include "player/SwordAttack.hpp"
 #include "player/TamarindController.hpp"
 #include "player/WeaponManager.hpp"
+#include "support/GameSceneFaults.hpp"
 #include "support/TestRuntime.hpp"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 namespace canopy::test {
 namespace {
@@ -389,32 +383,16 @@ TEST_F(Character, ACameraLookingStraightDownStillSteers) {
 }
 
 TEST(PlayerScene, ARequiredReferenceLeftEmptyIsRefusedNamingTheField) {
-    namespace fs = std::filesystem;
     for (const char* field : {"healthBar", "DamagePlayer", "bloodSplash"}) {
-        std::string folder = (fs::temp_directory_path() / "canopy-player-XXXXXX").string();
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        const fs::path scene = fs::path(folder) / "faulty.json";
-        std::ofstream(scene) << R"({ "objects": [ { "template": "templates/player.json",
-            "name": "Hero", "overrides": { ":TamarindController.)"
-                             << field << R"(": null } } ] })";
-        auto runtime = createGameRuntime(quietOptions(), GameRuntimeKind::Scenario);
-        std::string error;
-        const auto script =
-            parseScenarioText(folder + "/faults.scn", "load " + scene.string() + "\n", error);
-        ASSERT_TRUE(script) << error;
-        std::string report;
-        int status = 0;
-        try {
-            status = runScenario(*runtime, *script, kFrame, report);
-        } catch (const LoadError& e) {
-            status = 1;
-            report = e.what();
-        }
-        EXPECT_EQ(status, 1) << report;
+        const std::string scene =
+            std::string(R"({ "objects": [ { "template": "templates/player.json",
+            "name": "Hero", "overrides": { ":TamarindController.)") +
+            field + R"(": null } } ] })";
+        const FaultRun run = runFaultyScene(scene, "", "canopy-player-");
+        EXPECT_EQ(run.status, 1) << run.report;
         const std::string expected = std::string("faulty.json: Hero:TamarindController.") + field +
                                      ": is required but not set";
-        EXPECT_NE(report.find(expected), std::string::npos) << report;
-        fs::remove_all(folder);
+        EXPECT_NE(run.report.find(expected), std::string::npos) << run.report;
     }
 }
 

@@ -2,23 +2,14 @@
 // first activated, with the file, the object path and what is missing; nothing of the scene
 // runs. Each case is a small scene beside the game's templates.
 
-#include "app/GameRuntime.hpp"
-#include "app/scenario/ScenarioRunner.hpp"
-#include "app/scenario/ScenarioScript.hpp"
-#include "platform/data/LoadError.hpp"
-#include "support/TestRuntime.hpp"
+#include "support/GameSceneFaults.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace canopy::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct FaultCase {
     const char* name;
@@ -30,28 +21,11 @@ struct FaultCase {
 class SceneFaultTest : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(SceneFaultTest, IsRefusedNamingTheObjectAndField) {
-    std::string folder = (fs::temp_directory_path() / "canopy-faults-XXXXXX").string();
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    const fs::path scene = fs::path(folder) / "faulty.json";
-    std::ofstream(scene) << R"({ "objects": [ { "name": "Ground" } )"
-                         << (*GetParam().objects ? ", " : "") << GetParam().objects << " ] }";
-    auto runtime = createGameRuntime(quietOptions(), GameRuntimeKind::Scenario);
-    const std::string text = "load " + scene.string() + "\n" + GetParam().script;
-    std::string error;
-    const auto script = parseScenarioText(folder + "/faults.scn", text, error);
-    ASSERT_TRUE(script) << error;
-    std::string report;
-    int status = 0;
-    try {
-        status = runScenario(*runtime, *script, kFrame, report);
-    } catch (const LoadError& e) {
-        // Faults found only once the objects are built leave the frame as load errors.
-        status = 1;
-        report = e.what();
-    }
-    EXPECT_EQ(status, 1) << report;
-    EXPECT_NE(report.find(GetParam().report), std::string::npos) << report;
-    fs::remove_all(folder);
+    const std::string scene = std::string(R"({ "objects": [ { "name": "Ground" } )") +
+                              (*GetParam().objects ? ", " : "") + GetParam().objects + " ] }";
+    const FaultRun run = runFaultyScene(scene, GetParam().script, "canopy-faults-");
+    EXPECT_EQ(run.status, 1) << run.report;
+    EXPECT_NE(run.report.find(GetParam().report), std::string::npos) << run.report;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,10 +2,7 @@
 // them left empty is refused at load with one error naming the file, the object path and
 // Type.field, rather than met by a crash in play.
 
-#include "platform/data/AssetLibrary.hpp"
-#include "platform/data/LoadError.hpp"
-#include "platform/data/SceneDocument.hpp"
-#include "support/TestRuntime.hpp"
+#include "support/SceneFaults.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -49,18 +46,7 @@ std::string loadErrorWithout(const std::string& scene, const std::string& object
             (element < 0 ? value : value[static_cast<std::size_t>(element)]) = nullptr;
         }
     }
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("canopy-shop-fault-" + std::to_string(getpid()) + ".json");
-    std::ofstream(file) << doc.dump();
-    AssetLibrary assets(assetDir);
-    std::string error;
-    try {
-        parseSceneFile(file, assets);
-    } catch (const LoadError& e) {
-        error = e.what();
-    }
-    std::filesystem::remove(file);
-    return error;
+    return sceneTextLoadError(doc.dump(), "canopy-shop-fault-", assetDir);
 }
 
 TEST(ShopSceneFaults, AnEmptyRequiredReferenceIsRefusedNamingFileObjectAndField) {
@@ -103,13 +89,7 @@ TEST(ShopSceneFaults, AStrutWithoutItsWheelIsRefusedInTheTemplate) {
     std::ofstream(dir / "templates/strut.json") << doc.dump();
     std::ofstream(dir / "scene.json")
         << R"({"objects": [{"template": "templates/strut.json", "name": "Corner"}]})";
-    AssetLibrary assets(dir);
-    std::string error;
-    try {
-        parseSceneFile(dir / "scene.json", assets);
-    } catch (const LoadError& e) {
-        error = e.what();
-    }
+    const std::string error = sceneLoadError(dir / "scene.json", dir);
     std::filesystem::remove_all(dir);
     EXPECT_NE(error.find("Corner/Strut"), std::string::npos) << error;
     EXPECT_NE(error.find("KestreleSuspension.wheel"), std::string::npos) << error;

@@ -2,12 +2,12 @@
 // a player whose model carries the knight's animator and a component that fires the idle
 // fidget from its per-frame step.
 
-#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/animation/AnimationSystem.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/data/AssetLibrary.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "support/ScenarioText.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,22 +33,12 @@ protected:
 
 const TypeRegistration<Fidget> fidget("AnimationTestFidget");
 
-struct ScriptCase {
-    const char* name;
-    const char* script;
-    int status;
-    const char* report; // A part of the report; empty when the script passes.
-};
+using test::ScriptCase;
 
 class AnimationScenarioTest : public testing::TestWithParam<ScriptCase> {};
 
 TEST_P(AnimationScenarioTest, RunsTheScript) {
-    RuntimeOptions o;
-#ifdef CANOPY_ASSET_DIR
-    o.assetDir = CANOPY_ASSET_DIR;
-#endif
-    o.echoLog = false;
-    Runtime rt(o);
+    Runtime rt(test::quietOptions());
     rt.addService(std::make_unique<AnimationSystem>(rt));
     AssetLibrary library(CANOPY_TEST_DATA_DIR);
     SceneObject& player = rt.createObject("Player");
@@ -58,12 +48,7 @@ TEST_P(AnimationScenarioTest, RunsTheScript) {
     model.addComponent<Fidget>();
     rt.createObject("Rock");
 
-    std::string error;
-    const auto script = parseScenarioText("animation.scn", GetParam().script, error);
-    ASSERT_TRUE(script) << error;
-    std::string report;
-    EXPECT_EQ(runScenario(rt, *script, 1.0 / 60.0, report), GetParam().status) << report;
-    EXPECT_NE(report.find(GetParam().report), std::string::npos) << report;
+    test::expectScriptCase(rt, "animation.scn", GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

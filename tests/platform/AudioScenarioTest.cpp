@@ -5,6 +5,7 @@
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/data/AssetLibrary.hpp"
+#include "support/ScenarioText.hpp"
 #include "support/TestRuntime.hpp"
 
 #include <gtest/gtest.h>
@@ -37,13 +38,7 @@ struct AudioScenario : ::testing::Test {
     }
 
     int run(const std::string& text, std::string& report) {
-        std::string error;
-        const auto script = parseScenarioText("audio.scn", text, error);
-        if (!script) {
-            ADD_FAILURE() << error;
-            return -1;
-        }
-        return runScenario(*rt, *script, kFrame, report);
+        return runScenarioText(*rt, "audio.scn", text, report);
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "app/scenario/ScenarioRunner.hpp"
 #include "platform/input/TouchControls.hpp"
+#include "support/ScenarioText.hpp"
 #include "support/TestRuntime.hpp"
 
 #include <gtest/gtest.h>
@@ -69,14 +70,8 @@ struct InputScenario : ::testing::Test {
 
     /// The scenario's exit status; the report goes to the test's output on failure.
     int run(const std::string& text) {
-        std::string error;
-        const auto script = parseScenarioText("input.scn", text, error);
-        if (!script) {
-            ADD_FAILURE() << error;
-            return -1;
-        }
         std::string report;
-        const int status = runScenario(*rt, *script, kFrame, report);
+        const int status = runScenarioText(*rt, "input.scn", text, report);
         if (status != 0) {
             std::cout << report << "\n";
         }

@@ -121,6 +121,15 @@ struct Screen {
         rt->frame(kFrame);
         return counter->hits;
     }
+    /// A finger down on the row at x 700, moved 300 px left in ten frames, still down (at 400).
+    void dragRowLeft() {
+        ui().pointerDown(0, {700, 650});
+        rt->frame(kFrame);
+        for (int i = 1; i <= 10; ++i) {
+            ui().pointerMove(0, {700 - 30.0f * static_cast<float>(i), 650});
+            rt->frame(kFrame);
+        }
+    }
     Rect rectOf(const Widget& w) { return ui().placement(w).rect; }
     Rect visibleOf(const Widget& w) { return ui().placement(w).visible; }
 
@@ -165,12 +174,7 @@ TEST(InterfaceLayout, AScrollViewMovesClipsAndOnlyTakesVisibleClicks) {
 
 TEST(InterfaceLayout, ADragScrollsWithoutClickingAndASwipeGlides) {
     Screen s;
-    s.ui().pointerDown(0, {700, 650});
-    s.rt->frame(kFrame);
-    for (int i = 1; i <= 10; ++i) {
-        s.ui().pointerMove(0, {700 - 30.0f * static_cast<float>(i), 650});
-        s.rt->frame(kFrame);
-    }
+    s.dragRowLeft();
     EXPECT_TRUE(s.ui().dragging(0));
     s.ui().pointerUp(0, {400, 650});
     const float released = s.row->horizontalNormalizedPosition();
@@ -199,12 +203,7 @@ TEST(InterfaceLayout, ADragScrollsWithoutClickingAndASwipeGlides) {
 
 TEST(InterfaceLayout, ATapOnAGlidingViewStopsItAndClicksNothing) {
     Screen s;
-    s.ui().pointerDown(0, {700, 650});
-    s.rt->frame(kFrame);
-    for (int i = 1; i <= 10; ++i) {
-        s.ui().pointerMove(0, {700 - 30.0f * static_cast<float>(i), 650});
-        s.rt->frame(kFrame);
-    }
+    s.dragRowLeft();
     s.ui().pointerUp(0, {400, 650});
     s.rt->frame(kFrame);
     const float gliding = s.row->horizontalNormalizedPosition();

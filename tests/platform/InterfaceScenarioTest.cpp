@@ -10,6 +10,7 @@
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
+#include "support/ScenarioText.hpp"
 #include "support/TestRuntime.hpp"
 
 #include <gtest/gtest.h>
@@ -69,16 +70,7 @@ protected:
         rt->createObject("Sound", &canvas).addComponent<Toggle>().setIsOn(true);
     }
 
-    int run(const std::string& text) {
-        std::string error;
-        const auto script = parseScenarioText("menu.scn", text, error);
-        EXPECT_TRUE(script) << error;
-        if (!script) {
-            return -1;
-        }
-        report.clear();
-        return runScenario(*rt, *script, kFrame, report);
-    }
+    int run(const std::string& text) { return runScenarioText(*rt, "menu.scn", text, report); }
 
     std::unique_ptr<Runtime> rt = makeRuntime();
     std::string report;

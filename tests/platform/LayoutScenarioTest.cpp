@@ -9,6 +9,7 @@
 #include "platform/ui/Interface.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/Text.hpp"
+#include "support/ScenarioText.hpp"
 #include "support/TestRuntime.hpp"
 
 #include <gtest/gtest.h>
@@ -58,16 +59,7 @@ protected:
         b.addOnClick(call);
         return b;
     }
-    int run(const std::string& text) {
-        std::string error;
-        const auto script = parseScenarioText("layout.scn", text, error);
-        EXPECT_TRUE(script) << error;
-        if (!script) {
-            return -1;
-        }
-        report.clear();
-        return runScenario(*rt, *script, kFrame, report);
-    }
+    int run(const std::string& text) { return runScenarioText(*rt, "layout.scn", text, report); }
 
     std::unique_ptr<Runtime> rt = makeRuntime();
     Picks* picks = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/registry/TypeRegistry.hpp"
 #include "platform/scene/RuntimeInternals.hpp"
 #include "platform/scene/Scene.hpp"
+#include "support/SceneFaults.hpp"
 #include "support/TestRuntime.hpp"
 
 #include <gtest/gtest.h>
@@ -91,23 +92,13 @@ public:
 const TypeRegistration<Spawner> spawnerType("RequiredRefsSpawner");
 
 std::filesystem::path writeScene(const std::string& json) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("canopy-required-" + std::to_string(::getpid()) + ".json");
+    const std::filesystem::path file = temporarySceneFile("canopy-required-");
     std::ofstream(file) << json;
     return file;
 }
 
 std::string loadErrorOf(const std::string& json) {
-    const std::filesystem::path file = writeScene(json);
-    AssetLibrary assets(CANOPY_TEST_DATA_DIR);
-    std::string error;
-    try {
-        parseSceneFile(file, assets);
-    } catch (const LoadError& e) {
-        error = e.what();
-    }
-    std::filesystem::remove(file);
-    return error;
+    return sceneTextLoadError(json, "canopy-required-", CANOPY_TEST_DATA_DIR);
 }
 
 std::string scene(const std::string& objects) {

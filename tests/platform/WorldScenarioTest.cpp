@@ -2,10 +2,10 @@
 // templates, the errors that fail a line (exit 1) and the malformed lines refused before
 // anything runs (exit 2). The scenario files world_*.scn run the rest on real scenes.
 
-#include "app/scenario/ScenarioRunner.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "support/ScenarioText.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,7 @@ public:
 
 const TypeRegistration<Needy> needy("WorldTestNeedy");
 
-struct ScriptCase {
-    const char* name;
-    const char* script;
-    int status;
-    const char* report; // A part of the report; empty when the script passes.
-};
+using test::ScriptCase;
 
 class WorldScenarioTest : public testing::TestWithParam<ScriptCase> {};
 
@@ -38,12 +33,7 @@ TEST_P(WorldScenarioTest, RunsTheScript) {
     o.echoLog = false;
     Runtime rt(o);
     rt.createObject("Post").transform().setPosition({0, 0, 5});
-    std::string error;
-    const auto script = parseScenarioText("world.scn", GetParam().script, error);
-    ASSERT_TRUE(script) << error;
-    std::string report;
-    EXPECT_EQ(runScenario(rt, *script, 1.0 / 60.0, report), GetParam().status) << report;
-    EXPECT_NE(report.find(GetParam().report), std::string::npos) << report;
+    test::expectScriptCase(rt, "world.scn", GetParam());
     if (GetParam().status == 2) {
         // Refused before the first line ran.
         EXPECT_EQ(rt.find("Early"), nullptr);

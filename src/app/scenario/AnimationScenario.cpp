@@ -8,6 +8,7 @@
 // REF names an object or a component; the Animator is the first one on its object, or
 // else on the object's descendants (a character's animator often sits on its model).
 
+#include "app/scenario/AnimatorLookup.hpp"
 #include "app/scenario/ScenarioRunner.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/scene/SceneObject.hpp"
@@ -16,25 +17,6 @@
 
 namespace canopy {
 namespace {
-
-/// The animator a REF stands for; sets `problem` when there is none.
-Animator* animatorOf(ScenarioContext& ctx, const ScenarioToken& ref,
-                     std::optional<Check>& problem) {
-    std::optional<StepResult> error;
-    const RefTarget t = ctx.require(ref, error);
-    if (error) {
-        problem = Check::of(error);
-        return nullptr;
-    }
-    if (auto* a = dynamic_cast<Animator*>(t.component)) {
-        return a;
-    }
-    Animator* a = t.object ? t.object->getComponentInChildren<Animator>(true) : nullptr;
-    if (!a) {
-        problem = Check::failed(ref.text + " has no Animator");
-    }
-    return a;
-}
 
 Check expectFired(ScenarioContext& ctx, std::span<const ScenarioToken> args) {
     std::optional<Check> problem;

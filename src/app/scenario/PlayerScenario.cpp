@@ -10,6 +10,7 @@
 // GOAL is LeftHand, RightHand, LeftFoot or RightFoot. The Animator is found as for
 // `expect param`: the REF's own, or the first on its object, or else on its descendants.
 
+#include "app/scenario/AnimatorLookup.hpp"
 #include "app/scenario/ScenarioRunner.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/registry/Value.hpp"
@@ -54,24 +55,6 @@ std::string checkGoal(const ScenarioToken& token) {
     return goalNamed(token)
                ? ""
                : "expected LeftHand, RightHand, LeftFoot or RightFoot, got " + token.text;
-}
-
-Animator* animatorOf(ScenarioContext& ctx, const ScenarioToken& ref,
-                     std::optional<Check>& problem) {
-    std::optional<StepResult> error;
-    const RefTarget t = ctx.require(ref, error);
-    if (error) {
-        problem = Check::of(error);
-        return nullptr;
-    }
-    if (auto* a = dynamic_cast<Animator*>(t.component)) {
-        return a;
-    }
-    Animator* a = t.object ? t.object->getComponentInChildren<Animator>(true) : nullptr;
-    if (!a) {
-        problem = Check::failed(ref.text + " has no Animator");
-    }
-    return a;
 }
 
 Check within(double found, Args bounds) {

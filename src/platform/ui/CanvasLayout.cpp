@@ -33,8 +33,9 @@ struct AxisAnchor {
     bool stretch = false;
 };
 
-AxisAnchor columnOf(Anchor a) {
-    switch (static_cast<int>(a) % 4) {
+/// An anchor's place along one axis from its column (0 to 3) or row (0 to 3).
+AxisAnchor axisOf(int place) {
+    switch (place) {
     case 1:
         return {0.5f, false};
     case 2:
@@ -46,17 +47,12 @@ AxisAnchor columnOf(Anchor a) {
     }
 }
 
+AxisAnchor columnOf(Anchor a) {
+    return axisOf(static_cast<int>(a) % 4);
+}
+
 AxisAnchor rowOf(Anchor a) {
-    switch (static_cast<int>(a) / 4) {
-    case 1:
-        return {0.5f, false};
-    case 2:
-        return {1, false};
-    case 3:
-        return {0, true};
-    default:
-        return {0, false};
-    }
+    return axisOf(static_cast<int>(a) / 4);
 }
 
 /// One axis: start and length as written against the parent's as written and laid out.
