@@ -19,10 +19,20 @@ constexpr double kStrikeInterval = 0.7;
 /// How far from a tree's, a stone's or an enemy's centre the bot stands to strike it: the
 /// weapon's volume clear of it at rest and inside it at the swing's end, metres.
 constexpr float kTreeReach = 1.55f;
-constexpr float kStoneReach = 1.95f;
-constexpr float kEnemyReach = 1.55f;
+/// The weapon's volume reaches this far ahead at rest and at the end of a swing, metres; a
+/// stone's and an enemy's collider radius.
+constexpr float kWeaponRest = 0.95f;
+constexpr float kWeaponSwing = 1.55f;
+constexpr float kStoneRadius = 0.8f;
+constexpr float kEnemyRadius = 0.4f;
 /// A corner of the path counts as reached this close, metres.
 constexpr float kCornerReached = 0.6f;
+/// How far from a "Failed" zone's centre the bot starts to veer off, metres (its box is 4 m).
+constexpr float kFailedClearance = 5.0f;
+/// Degrees off its target the player may face and still strike; the stick's deflection that
+/// turns the player towards it.
+constexpr float kFacingSlack = 12.0f;
+constexpr float kTurnStick = 0.25f;
 constexpr float kDegrees = 3.14159265f / 180.0f;
 
 /// The first number of a counter line ("2 / 3" as 2); -1 when it does not show.
@@ -148,7 +158,7 @@ bool Bot::menus(const PlayerView& view, BotInput& input) {
     return false;
 }
 
-void Bot::steerAlong(const PlayerView& view, BotInput& input, float dx, float dz) {
+void Bot::steerAlong(const PlayerView& view, BotInput& input, float dx, float dz, float amount) {
     const float length = std::hypot(dx, dz);
     if (length < 1e-3f) {
         input.steer(0, 0);
@@ -159,7 +169,18 @@ void Bot::steerAlong(const PlayerView& view, BotInput& input, float dx, float dz
     // The stick's up is the camera's flat forward, its right the camera's right.
     const float forward = (dx * std::sin(yaw) + dz * std::cos(yaw)) / length;
     const float right = (dx * std::cos(yaw) - dz * std::sin(yaw)) / length;
-    input.steer(right, forward);
+    input.steer(right * amount, forward * amount);
+}
+
+bool Bot::facing(const PlayerView& view, BotInput& input, const SeenObject& me, float dx,
+                 float dz) {
+    const float bearing = std::atan2(dx, dz) / kDegrees;
+    float error = std::fmod(bearing - me.yaw + 540.0f, 360.0f) - 180.0f;
+    if (std::abs(error) <= kFacingSlack) {
+        return true;
+    }
+    steerAlong(view, input, dx, dz, kTurnStick);
+    return false;
 }
 
 void Bot::steerTo(const PlayerView& view, BotInput& input, const SeenObject& me, Vector3 goal) {
@@ -171,7 +192,26 @@ void Bot::steerTo(const PlayerView& view, BotInput& input, const SeenObject& me,
             break;
         }
     }
-    steerAlong(view, input, aim.x - me.position.x, aim.z - me.position.z);
+    float dx = aim.x - me.position.x;
+    float dz = aim.z - me.position.z;
+    const float length = std::hypot(dx, dz);
+    if (length > 1e-3f) {
+        dx /= length;
+        dz /= length;
+    }
+    // Keeps out of "Failed" zones: pushed off each one close by, harder the closer it is.
+    for (const SeenObject& zone : view.tagged("Failed", me.position)) {
+        const float ax = me.position.x - zone.position.x;
+        const float az = me.position.z - zone.position.z;
+        const float distance = std::hypot(ax, az);
+        if (distance > kFailedClearance || distance < 1e-3f) {
+            break;
+        }
+        const float push = (kFailedClearance - distance) / kFailedClearance * 2.0f;
+        dx += ax / distance * push;
+        dz += az / distance * push;
+    }
+    steerAlong(view, input, dx, dz);
 }
 
 void Bot::strike(BotInput& input) {
@@ -234,20 +274,31 @@ void Bot::play(const PlayerView& view, BotInput& input) {
             steerAlong(view, input, -1, 0);
             return;
         }
+        if (!facing(view, input, *me, -1, 0)) {
+            return;
+        }
         input.steer(0, 0);
         strike(input);
         return;
     }
     case StepKind::Break:
     case StepKind::Fight: {
-        const float reach = step.kind == StepKind::Break ? kStoneReach : kEnemyReach;
+        // The weapon's volume must be clear of the target at rest and inside it at the
+        // swing's end: a band of distances between the two.
+        const float radius = step.kind == StepKind::Break ? kStoneRadius : kEnemyRadius;
+        const float nearest = kWeaponRest + radius + 0.05f;
+        // Stands near the inner edge: the blade's sides reach less far than its middle.
+        const float farthest = std::min(nearest + 0.2f, kWeaponSwing + radius - 0.1f);
         const float distance = flatDistance(me->position, t);
-        if (distance > reach + 0.2f) {
+        if (distance > farthest) {
             steerTo(view, input, *me, t);
             return;
         }
-        if (distance > reach) {
-            steerAlong(view, input, t.x - me->position.x, t.z - me->position.z);
+        if (distance < nearest) {
+            steerAlong(view, input, me->position.x - t.x, me->position.z - t.z);
+            return;
+        }
+        if (!facing(view, input, *me, t.x - me->position.x, t.z - me->position.z)) {
             return;
         }
         input.steer(0, 0);

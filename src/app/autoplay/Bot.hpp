@@ -27,7 +27,10 @@ private:
     bool menus(const PlayerView& view, BotInput& input);
     void play(const PlayerView& view, BotInput& input);
     void steerTo(const PlayerView& view, BotInput& input, const SeenObject& me, Vector3 goal);
-    void steerAlong(const PlayerView& view, BotInput& input, float dx, float dz);
+    void steerAlong(const PlayerView& view, BotInput& input, float dx, float dz,
+                    float amount = 1.0f);
+    /// True when the player faces along (dx, dz); else turns it that way a little.
+    bool facing(const PlayerView& view, BotInput& input, const SeenObject& me, float dx, float dz);
     void strike(BotInput& input);
 
     int level_;
