@@ -118,6 +118,10 @@ int playFrames(Runtime& runtime, const RunSetup& setup, const std::function<bool
     if (count == 0) {
         return notPlayed();
     }
+    // CANOPY_BOT_TRACE=N: every N frames, what the bot sees (the shown widgets, the level's
+    // objects and the player), on the error stream.
+    const char* traceText = std::getenv("CANOPY_BOT_TRACE");
+    const long long trace = traceText ? std::atoll(traceText) : 0;
     const long long limit = static_cast<long long>(kSecondsPerLevel * count / setup.dt);
     for (long long frame = 0; frame < limit; ++frame) {
         if (!think()) {
@@ -126,11 +130,11 @@ int playFrames(Runtime& runtime, const RunSetup& setup, const std::function<bool
         relay.forward(held());
         record(held());
         runtime.frame(setup.dt);
-        if (std::getenv("CANOPY_BOT_TRACE") && frame % 60 == 0) {
+        if (trace > 0 && frame % trace == 0) {
             std::fprintf(stderr, "frame %lld\n", frame);
             for (const SeenWidget& w : view.widgets()) {
-                std::fprintf(stderr, "  %s '%s' %d\n", w.path.c_str(), w.text.c_str(),
-                             w.interactable ? 1 : 0);
+                std::fprintf(stderr, "  %s '%s' %d %.2f\n", w.path.c_str(), w.text.c_str(),
+                             w.interactable ? 1 : 0, w.fill);
             }
             for (const SeenObject& o : view.objects()) {
                 if (o.path.starts_with("Levels/") && o.path.find('/', 7) != std::string::npos &&

@@ -15,7 +15,7 @@ constexpr std::string_view kPlayer = "PlayerHolder/Player";
 /// Frames the bot leaves a menu alone after tapping it, so the tap has taken.
 constexpr int kTapCooldown = 12;
 /// Seconds between two standing strikes.
-constexpr double kStrikeInterval = 0.7;
+constexpr double kStrikeInterval = 0.3;
 /// How far from a tree's, a stone's or an enemy's centre the bot stands to strike it: the
 /// weapon's volume clear of it at rest and inside it at the swing's end, metres.
 constexpr float kTreeReach = 1.55f;

@@ -20,9 +20,6 @@ std::vector<LevelWalk> makeWalkthrough() {
           {Break, "Stone1"},
           {Break, "Stone2"},
           {GoTo, "NewDest"}}},
-        // The scout's post, the warrior before the water, through it after the scout, the
-        // warrior beyond, then the far edge.
-        {4, {{GoTo, "Destination"}, {Fight, "Enemy1"}, {Fight, "Enemy2"}, {GoTo, "NewDest"}}},
     };
 }
 
