@@ -100,14 +100,12 @@ Outcome run(const std::string& args) {
     return r;
 }
 
-TEST(BotCommandLine, TheExecutableSaysTheBotCannotPlayYetAndRefusesBadLines) {
-    for (const char* args :
-         {"--autoplay", "--autoplay --levels 1-3 --record /dev/null", "--replay /dev/null"}) {
+TEST(BotCommandLine, TheExecutableRefusesBadLinesAndUnreadableRecordings) {
+    for (const char* args : {"--replay /nonexistent/x.rec", "--replay /dev/null"}) {
         SCOPED_TRACE(args);
         const Outcome r = run(args);
         EXPECT_EQ(r.status, 2) << r.output;
-        EXPECT_EQ(r.output, "canopy: the bot cannot play yet: its walkthrough of the levels is "
-                            "still to come\n");
+        EXPECT_NE(r.output.find("recording"), std::string::npos) << r.output;
     }
     for (const char* args : {"--autoplay --levels 0", "--autoplay --levels 4-2",
                              "--autoplay --frames 5", "--replay x.rec --scenario y.scn"}) {

@@ -1,6 +1,7 @@
 #include "app/autoplay/Gestures.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace canopy::autoplay {
@@ -13,6 +14,9 @@ constexpr float kBlindDragShare = 0.6f;
 constexpr int kDragFrames = 12;
 /// Room left between the button and the row's edge after a drag, screen pixels.
 constexpr float kEdgeRoom = 8;
+/// The shortest drag, screen pixels: well past the distance at which the interface stops
+/// taking a press for a tap (12 px at the reference size, scaled with the screen).
+constexpr float kLeastDrag = 48;
 /// A rectangle counts as whole when its visible part is this close to it.
 constexpr float kWholeSlack = 0.5f;
 
@@ -71,6 +75,10 @@ ScrollStep bringIntoView(BotInput& input, const PlayerView& view, std::string_vi
         shift = r.x + kEdgeRoom - button->rect.x;
     } else {
         shift = (r.x + r.width - kEdgeRoom) - (button->rect.x + button->rect.width);
+    }
+    // A shorter move would be taken for a tap on whatever lies under the finger.
+    if (std::abs(shift) < kLeastDrag) {
+        shift = shift < 0 ? -kLeastDrag : kLeastDrag;
     }
     shift = std::clamp(shift, -r.width * kBlindDragShare, r.width * kBlindDragShare);
     const Vector2 centre = centreOf(r);

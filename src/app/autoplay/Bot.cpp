@@ -1,0 +1,311 @@
+#include "app/autoplay/Bot.hpp"
+
+#include "app/autoplay/Gestures.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace canopy::autoplay {
+
+namespace {
+
+constexpr std::string_view kPlayer = "PlayerHolder/Player";
+/// Frames the bot leaves a menu alone after tapping it, so the tap has taken.
+constexpr int kTapCooldown = 12;
+/// Seconds between two standing strikes.
+constexpr double kStrikeInterval = 0.3;
+/// How far from a tree's, a stone's or an enemy's centre the bot stands to strike it: the
+/// weapon's volume clear of it at rest and inside it at the swing's end, metres.
+constexpr float kTreeReach = 1.55f;
+/// The weapon's volume reaches this far ahead at rest and at the end of a swing, metres; a
+/// stone's and an enemy's collider radius.
+constexpr float kWeaponRest = 0.95f;
+constexpr float kWeaponSwing = 1.55f;
+constexpr float kStoneRadius = 0.8f;
+constexpr float kEnemyRadius = 0.4f;
+/// A corner of the path counts as reached this close, metres.
+constexpr float kCornerReached = 0.6f;
+/// How far from a "Failed" zone's centre the bot starts to veer off, metres (its box is 4 m).
+constexpr float kFailedClearance = 5.0f;
+/// Degrees off its target the player may face and still strike; the stick's deflection that
+/// turns the player towards it.
+constexpr float kFacingSlack = 12.0f;
+constexpr float kTurnStick = 0.25f;
+constexpr float kDegrees = 3.14159265f / 180.0f;
+
+/// The first number of a counter line ("2 / 3" as 2); -1 when it does not show.
+int counterValue(const PlayerView& view, std::string_view path) {
+    for (const SeenWidget& w : view.widgetsAt(path)) {
+        if (w.kind == SeenWidgetKind::Text && !w.text.empty()) {
+            return std::atoi(w.text.c_str());
+        }
+    }
+    return -1;
+}
+
+std::string_view counterOf(StepKind kind) {
+    switch (kind) {
+    case StepKind::Fell:
+        return "Hud/TreeCounter/Text";
+    case StepKind::Break:
+        return "Hud/StoneCounter/Text";
+    case StepKind::Fight:
+        return "Hud/EnemyCounter/Text";
+    case StepKind::GoTo:
+        break;
+    }
+    return {};
+}
+
+bool shown(const PlayerView& view, std::string_view path) {
+    return !view.widgetsAt(path).empty();
+}
+
+std::optional<SeenWidget> buttonAt(const PlayerView& view, std::string_view path) {
+    for (const SeenWidget& w : view.widgetsAt(path)) {
+        if (w.kind == SeenWidgetKind::Button && w.interactable) {
+            return w;
+        }
+    }
+    return std::nullopt;
+}
+
+float flatDistance(Vector3 a, Vector3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+std::string levelPath(int level) {
+    return "Levels/Level" + std::to_string(level);
+}
+
+} // namespace
+
+void Bot::think(const PlayerView& view, BotInput& input) {
+    if (input.busy()) {
+        return;
+    }
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return;
+    }
+    if (menus(view, input)) {
+        input.steer(0, 0);
+        cooldown_ = kTapCooldown;
+        return;
+    }
+    if (inLevel_) {
+        play(view, input);
+    }
+}
+
+bool Bot::menus(const PlayerView& view, BotInput& input) {
+    // A conversation line: its Next, whenever one shows (the completion panel's Next too).
+    if (shown(view, "GameManager/Complete/Title")) {
+        if (const auto next = buttonAt(view, "GameManager/Complete/Next")) {
+            tapWidget(input, *next);
+            ++level_;
+            inLevel_ = false;
+            return true;
+        }
+        return false;
+    }
+    if (const auto start = buttonAt(view, "GameManager/Objective/Start")) {
+        tapWidget(input, *start);
+        inLevel_ = true;
+        step_ = 0;
+        return true;
+    }
+    for (const std::string_view play : {"Menu/Play", "Hub/MainMenu/Play"}) {
+        if (const auto button = buttonAt(view, play)) {
+            tapWidget(input, *button);
+            return true;
+        }
+    }
+    if (shown(view, "Hub/LevelSelection/Row")) {
+        const std::string path = "Hub/LevelSelection/Row/Level" + std::to_string(level_);
+        std::string label;
+        for (const SeenWidget& w : view.widgetsAt(path + "/Label")) {
+            label = w.text;
+        }
+        if (label.empty()) {
+            label = "Level " + std::to_string(level_);
+        }
+        // The row may open anywhere: drag towards the start while later levels show.
+        ScrollToward toward = ScrollToward::End;
+        for (const SeenWidget& w : view.widgets()) {
+            const std::string_view prefix = "Hub/LevelSelection/Row/Level";
+            if (w.path.starts_with(prefix) &&
+                w.path.find('/', prefix.size()) == std::string::npos &&
+                std::atoi(w.path.c_str() + prefix.size()) > level_) {
+                toward = ScrollToward::Start;
+            }
+        }
+        if (bringIntoView(input, view, "Hub/LevelSelection/Row", label, toward) ==
+            ScrollStep::InView) {
+            if (const auto button = buttonAt(view, path)) {
+                tapWidget(input, *button);
+                return true;
+            }
+        }
+        return true;
+    }
+    if (const auto next = view.buttonLabelled("Next"); next && next->interactable) {
+        tapWidget(input, *next);
+        return true;
+    }
+    return false;
+}
+
+void Bot::steerAlong(const PlayerView& view, BotInput& input, float dx, float dz, float amount) {
+    const float length = std::hypot(dx, dz);
+    if (length < 1e-3f) {
+        input.steer(0, 0);
+        return;
+    }
+    const auto camera = view.camera();
+    const float yaw = (camera ? camera->yaw : 0.0f) * kDegrees;
+    // The stick's up is the camera's flat forward, its right the camera's right.
+    const float forward = (dx * std::sin(yaw) + dz * std::cos(yaw)) / length;
+    const float right = (dx * std::cos(yaw) - dz * std::sin(yaw)) / length;
+    input.steer(right * amount, forward * amount);
+}
+
+bool Bot::facing(const PlayerView& view, BotInput& input, const SeenObject& me, float dx,
+                 float dz) {
+    const float bearing = std::atan2(dx, dz) / kDegrees;
+    float error = std::fmod(bearing - me.yaw + 540.0f, 360.0f) - 180.0f;
+    if (std::abs(error) <= kFacingSlack) {
+        return true;
+    }
+    steerAlong(view, input, dx, dz, kTurnStick);
+    return false;
+}
+
+void Bot::steerTo(const PlayerView& view, BotInput& input, const SeenObject& me, Vector3 goal) {
+    const std::vector<Vector3> corners = view.path(me.position, goal);
+    Vector3 aim = goal;
+    for (const Vector3& c : corners) {
+        if (flatDistance(c, me.position) > kCornerReached) {
+            aim = c;
+            break;
+        }
+    }
+    float dx = aim.x - me.position.x;
+    float dz = aim.z - me.position.z;
+    const float length = std::hypot(dx, dz);
+    if (length > 1e-3f) {
+        dx /= length;
+        dz /= length;
+    }
+    // Keeps out of "Failed" zones: pushed off each one close by, harder the closer it is.
+    for (const SeenObject& zone : view.tagged("Failed", me.position)) {
+        const float ax = me.position.x - zone.position.x;
+        const float az = me.position.z - zone.position.z;
+        const float distance = std::hypot(ax, az);
+        if (distance > kFailedClearance || distance < 1e-3f) {
+            break;
+        }
+        const float push = (kFailedClearance - distance) / kFailedClearance * 2.0f;
+        dx += ax / distance * push;
+        dz += az / distance * push;
+    }
+    steerAlong(view, input, dx, dz);
+}
+
+void Bot::strike(BotInput& input) {
+    if (strikeWait_ > 0) {
+        --strikeWait_;
+        return;
+    }
+    input.pressButton("AttackR");
+    strikeWait_ = static_cast<int>(kStrikeInterval / frameTime_);
+}
+
+void Bot::play(const PlayerView& view, BotInput& input) {
+    const LevelWalk* walk = walkOf(level_);
+    const auto me = view.object(kPlayer);
+    if (!walk || !me || step_ >= walk->steps.size()) {
+        input.steer(0, 0);
+        return;
+    }
+    const Step& step = walk->steps[step_];
+    const auto target = view.object(levelPath(level_) + "/" + std::string(step.target));
+    if (!target) {
+        if (lastTarget_) {
+            // Seen and now gone: the step is done.
+            lastTarget_.reset();
+            ++step_;
+        }
+        // Not lit yet: wait for it.
+        input.steer(0, 0);
+        return;
+    }
+    if (!lastTarget_) {
+        counterAtStart_ = counterValue(view, counterOf(step.kind));
+    }
+    lastTarget_ = target->position;
+    if (step.kind != StepKind::GoTo) {
+        const int counter = counterValue(view, counterOf(step.kind));
+        if (counter >= 0 && counterAtStart_ >= 0 && counter > counterAtStart_) {
+            // The counter line went up: felled, broken or beaten.
+            lastTarget_.reset();
+            ++step_;
+            input.steer(0, 0);
+            return;
+        }
+    }
+    const Vector3 t = target->position;
+    switch (step.kind) {
+    case StepKind::GoTo:
+        steerTo(view, input, *me, t);
+        return;
+    case StepKind::Fell: {
+        // From the east, facing west: the trees fall away from the player.
+        const float standX = t.x + kTreeReach;
+        const bool aligned =
+            std::abs(me->position.z - t.z) < 0.4f && me->position.x > standX - 0.2f;
+        if (!aligned) {
+            steerTo(view, input, *me, {standX + 1.5f, 0, t.z});
+            return;
+        }
+        if (me->position.x - standX > 0.15f) {
+            steerAlong(view, input, -1, 0);
+            return;
+        }
+        if (!facing(view, input, *me, -1, 0)) {
+            return;
+        }
+        input.steer(0, 0);
+        strike(input);
+        return;
+    }
+    case StepKind::Break:
+    case StepKind::Fight: {
+        // The weapon's volume must be clear of the target at rest and inside it at the
+        // swing's end: a band of distances between the two.
+        const float radius = step.kind == StepKind::Break ? kStoneRadius : kEnemyRadius;
+        const float nearest = kWeaponRest + radius + 0.05f;
+        // Stands near the inner edge: the blade's sides reach less far than its middle.
+        const float farthest = std::min(nearest + 0.2f, kWeaponSwing + radius - 0.1f);
+        const float distance = flatDistance(me->position, t);
+        if (distance > farthest) {
+            steerTo(view, input, *me, t);
+            return;
+        }
+        if (distance < nearest) {
+            steerAlong(view, input, me->position.x - t.x, me->position.z - t.z);
+            return;
+        }
+        if (!facing(view, input, *me, t.x - me->position.x, t.z - me->position.z)) {
+            return;
+        }
+        input.steer(0, 0);
+        strike(input);
+        return;
+    }
+    }
+}
+
+} // namespace canopy::autoplay

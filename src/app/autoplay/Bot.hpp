@@ -1,0 +1,46 @@
+#pragma once
+// The bot: looks at what PlayerView shows and sets what its BotInput holds, once a frame.
+// Through the menus (Play on the title, Play in the hub, the level's button, Start, Next on
+// the completion panel) and each level's walkthrough steps: steering the stick along a path
+// on the mesh relative to the camera, standing strikes, taps on a conversation's Next.
+// Depends on BotInput, Gestures, PlayerView and the walkthrough.
+
+#include "app/PlayerView.hpp"
+#include "app/autoplay/BotInput.hpp"
+#include "app/autoplay/Walkthrough.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace canopy::autoplay {
+
+class Bot {
+public:
+    /// Plays levels from `first` on; `frameTime` is the unscaled seconds of a frame.
+    Bot(int first, double frameTime) : level_(first), frameTime_(frameTime) {}
+
+    void think(const PlayerView& view, BotInput& input);
+    int level() const { return level_; }
+
+private:
+    bool menus(const PlayerView& view, BotInput& input);
+    void play(const PlayerView& view, BotInput& input);
+    void steerTo(const PlayerView& view, BotInput& input, const SeenObject& me, Vector3 goal);
+    void steerAlong(const PlayerView& view, BotInput& input, float dx, float dz,
+                    float amount = 1.0f);
+    /// True when the player faces along (dx, dz); else turns it that way a little.
+    bool facing(const PlayerView& view, BotInput& input, const SeenObject& me, float dx, float dz);
+    void strike(BotInput& input);
+
+    int level_;
+    double frameTime_;
+    int cooldown_ = 0; // Frames to wait after a tap before looking at the menus again.
+    bool inLevel_ = false;
+    std::size_t step_ = 0;
+    int strikeWait_ = 0;
+    int counterAtStart_ = -1;
+    std::optional<Vector3> lastTarget_;
+};
+
+} // namespace canopy::autoplay

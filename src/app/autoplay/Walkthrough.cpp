@@ -1,0 +1,42 @@
+#include "app/autoplay/Walkthrough.hpp"
+
+namespace canopy::autoplay {
+
+namespace {
+
+using enum StepKind;
+
+std::vector<LevelWalk> makeWalkthrough() {
+    return {
+        // The ruins, then the camp once it lights.
+        {1, {{GoTo, "Pickup"}, {GoTo, "NewDest"}}},
+        // Three trees from the east, the stone, then the swim north.
+        {2,
+         {{Fell, "Tree1"}, {Fell, "Tree2"}, {Fell, "Tree3"}, {Break, "Stone1"}, {GoTo, "NewDest"}}},
+        // The blade on the bank, the quarry, its stones, then the camp.
+        {3,
+         {{GoTo, "Pickup"},
+          {GoTo, "Destination"},
+          {Break, "Stone1"},
+          {Break, "Stone2"},
+          {GoTo, "NewDest"}}},
+    };
+}
+
+} // namespace
+
+const std::vector<LevelWalk>& walkthrough() {
+    static const std::vector<LevelWalk> walk = makeWalkthrough();
+    return walk;
+}
+
+const LevelWalk* walkOf(int level) {
+    for (const LevelWalk& w : walkthrough()) {
+        if (w.level == level) {
+            return &w;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace canopy::autoplay
