@@ -358,6 +358,14 @@ TEST(OnScreenControlsLayout, ControlsKeepClearOfTheCharactersActionPanel) {
                 EXPECT_FALSE(overlaps(c.rect, other.rect)) << c.label << " over " << other.label;
             }
         }
+        // And the level's own buttons (the weapon button, the pause button) stay free of them.
+        for (const Interface::Placed& placed : session.runtime().service<Interface>().layout()) {
+            const Button* button = placed.widget->object().getComponent<Button>();
+            if (button != nullptr && placed.widget->visible() && button->visible()) {
+                EXPECT_FALSE(overlaps(c.rect, placed.place.visible))
+                    << c.label << " overlaps " << placed.widget->object().name();
+            }
+        }
     }
 }
 
