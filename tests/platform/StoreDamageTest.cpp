@@ -6,6 +6,7 @@
 
 #include "platform/log/Log.hpp"
 #include "platform/store/SettingsStore.hpp"
+#include "support/FileBytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +37,8 @@ namespace fs = std::filesystem;
 constexpr int kHealthyKeys = 400;
 constexpr int kPageSize = 4096;
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test::readBytes;
+using test::writeBytes;
 
 std::string healthyValue(int i) {
     return std::string(200, static_cast<char>('a' + i % 26));
