@@ -1,12 +1,12 @@
 #pragma once
 // The bot: looks at what PlayerView shows and sets what its BotInput holds, once a frame.
-// Through the menus (Play on the title, Play in the hub, the level's button, Start, Next on
-// the completion panel) and each level's walkthrough steps: steering the stick along a path
-// on the mesh relative to the camera, standing strikes, taps on a conversation's Next.
-// Depends on BotInput, Gestures, PlayerView and the walkthrough.
+// Through the menus (MenuWalker: to each level and out of it) and each level's walkthrough steps:
+// steering the stick along a path on the mesh relative to the camera, standing strikes. Depends on
+// BotInput, Gestures, MenuWalker, PlayerView and the walkthrough.
 
 #include "app/PlayerView.hpp"
 #include "app/autoplay/BotInput.hpp"
+#include "app/autoplay/MenuWalker.hpp"
 #include "app/autoplay/Walkthrough.hpp"
 
 #include <cstddef>
@@ -41,6 +41,7 @@ private:
     int strikeWait_ = 0;
     int counterAtStart_ = -1;
     std::optional<Vector3> lastTarget_;
+    MenuWalker walker_;
 };
 
 } // namespace canopy::autoplay
