@@ -34,6 +34,11 @@ std::optional<SeenWidget> buttonAt(const PlayerView& view, std::string_view path
 } // namespace
 
 MenuStep MenuWalker::walk(const PlayerView& view, BotInput& input, int level) {
+    // A full-screen advertisement takes every press until it is closed.
+    if (const auto close = view.advertClose()) {
+        tapWidget(input, *close);
+        return MenuStep::Tapped;
+    }
     if (shown(view, kCompletePanel)) {
         if (const auto next = buttonAt(view, kCompleteNext)) {
             tapWidget(input, *next);

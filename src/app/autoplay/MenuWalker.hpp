@@ -1,8 +1,9 @@
 #pragma once
-// The bot's way through the menus to each level and out of it, one look at a time: Play on
-// the title screen, Play in the hub, the level's button in the row (dragged into view), Start
-// on the objective panel, and Next on the completion panel. A shown Next (a conversation's
-// line) is tapped too. Depends on BotInput, Gestures and PlayerView.
+// The bot's way through the menus to each level and out of it, one look at a time: an
+// advertisement's close control whenever one is up, Play on the title screen, Play in the hub, the
+// level's button in the row (dragged into view), Start on the objective panel, and Next on the
+// completion panel. A shown Next (a conversation's line) is tapped too. Depends on BotInput,
+// Gestures and PlayerView.
 
 #include "app/PlayerView.hpp"
 #include "app/autoplay/BotInput.hpp"
