@@ -90,7 +90,7 @@ void Bot::think(const PlayerView& view, BotInput& input) {
 bool Bot::menus(const PlayerView& view, BotInput& input) {
     switch (walker_.walk(view, input, level_)) {
     case MenuStep::None:
-        return false;
+        break; // Nothing of the menus: what the level shows may still want a tap.
     case MenuStep::Tapped:
         return true;
     case MenuStep::LevelStarted:
