@@ -20,6 +20,7 @@ std::vector<LevelWalk> makeWalkthrough() {
           {Break, "Stone1"},
           {Break, "Stone2"},
           {GoTo, "NewDest"}}},
+        {4, {{GoTo, "Destination"}, {Fight, "Enemy1"}, {Fight, "Enemy2"}, {GoTo, "NewDest"}}},
     };
 }
 
