@@ -7,7 +7,9 @@
 
 #include "app/PlayerView.hpp"
 #include "app/autoplay/BotInput.hpp"
+#include "app/autoplay/TreeFall.hpp"
 #include "app/autoplay/Walkthrough.hpp"
+#include "app/autoplay/WeaponDraw.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -41,6 +43,8 @@ private:
     int strikeWait_ = 0;
     int counterAtStart_ = -1;
     std::optional<Vector3> lastTarget_;
+    WeaponDraw draw_{frameTime_};
+    TreeFall fall_;
 };
 
 } // namespace canopy::autoplay
