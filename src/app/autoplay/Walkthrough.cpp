@@ -20,6 +20,18 @@ std::vector<LevelWalk> makeWalkthrough() {
           {Break, "Stone1"},
           {Break, "Stone2"},
           {GoTo, "NewDest"}}},
+        // Empty-handed: the grove first, which lights the woodpile; five trees from the east,
+        // the raiders beyond them, then the wood to the woodpile.
+        {7,
+         {{GoTo, "Destination"},
+          {Fell, "Tree4"},
+          {Fell, "Tree5"},
+          {Fell, "Tree6"},
+          {Fell, "Tree3"},
+          {Fell, "Tree2"},
+          {Fight, "Enemy1"},
+          {Fight, "Enemy2"},
+          {GoTo, "NewDest"}}},
     };
 }
 
