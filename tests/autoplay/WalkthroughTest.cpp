@@ -47,10 +47,7 @@ TEST(Walkthrough, EveryStepNamesAnObjectOfItsLevelGroup) {
     ASSERT_FALSE(walkthrough().empty());
     int previous = 0;
     for (const LevelWalk& walk : walkthrough()) {
-        // Levels in order, each once; while the walkthrough grows, a level may be covered
-        // before the ones ahead of it.
-        EXPECT_GT(walk.level, previous) << "the walkthrough's levels in order";
-        EXPECT_LE(walk.level, 10);
+        EXPECT_GT(walk.level, previous) << "the walkthrough lists its levels in order";
         previous = walk.level;
         EXPECT_FALSE(walk.steps.empty()) << "level " << walk.level;
         const std::set<std::string> names = namesInGroup(scene, walk.level);

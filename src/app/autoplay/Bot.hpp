@@ -7,6 +7,7 @@
 
 #include "app/PlayerView.hpp"
 #include "app/autoplay/BotInput.hpp"
+#include "app/autoplay/Fighter.hpp"
 #include "app/autoplay/TreeFall.hpp"
 #include "app/autoplay/Walkthrough.hpp"
 #include "app/autoplay/WeaponDraw.hpp"
@@ -20,7 +21,7 @@ namespace canopy::autoplay {
 class Bot {
 public:
     /// Plays levels from `first` on; `frameTime` is the unscaled seconds of a frame.
-    Bot(int first, double frameTime) : level_(first), frameTime_(frameTime) {}
+    Bot(int first, double frameTime) : level_(first), frameTime_(frameTime), fighter_(frameTime) {}
 
     void think(const PlayerView& view, BotInput& input);
     int level() const { return level_; }
@@ -43,6 +44,7 @@ private:
     int strikeWait_ = 0;
     int counterAtStart_ = -1;
     std::optional<Vector3> lastTarget_;
+    Fighter fighter_;
     WeaponDraw draw_{frameTime_};
     TreeFall fall_;
 };
