@@ -1,9 +1,11 @@
 // What the bot makes of what it sees between a level's steps: empty hands send it to the
 // weapon button once and then to the cycling axis; a tree that left its place or tipped is
-// down; a follower standing in its way is walked round.
+// down; a follower standing in its way is walked round; a warrior coming on aslant is faced
+// where he will meet the blade.
 
 #include "app/PlayerView.hpp"
 #include "app/autoplay/BotInput.hpp"
+#include "app/autoplay/Fighter.hpp"
 #include "app/autoplay/Sidestep.hpp"
 #include "app/autoplay/TreeFall.hpp"
 #include "app/autoplay/WeaponDraw.hpp"
@@ -144,6 +146,26 @@ TEST(Sidestep, AFollowerAheadIsWalkedRoundAndOneBehindOrFarIsLeftAlone) {
     float dz = 1;
     autoplay::sidestep(view, me, dx, dz);
     EXPECT_EQ(dx, 0) << "far enough ahead";
+}
+
+TEST(Fighter, AWarriorComingOnAslantIsFacedWhereHeWillMeetTheBlade) {
+    // He is due north, 5 m off, and comes south drifting west (round someone in his way): the
+    // player faces where he is now, and turns west of it, to where he will be.
+    autoplay::FightSight sight;
+    sight.yaw = 0;
+    sight.foes.push_back({"Levels/Level7/Enemy1", {0, 0, 5}, {-1.2f, 0, -3.3f}, 1, true});
+    autoplay::Fighter fighter(kFrame);
+    const autoplay::FightMove move = fighter.decide(sight);
+    EXPECT_TRUE(move.engaged);
+    EXPECT_FALSE(move.strike) << "the blade would pass east of him";
+    EXPECT_GT(move.stickAmount, 0);
+    EXPECT_LT(move.stickX, -0.3f) << "turned west, ahead of him";
+    EXPECT_GT(move.stickZ, 0);
+
+    // Coming straight, the same warrior needs no turn.
+    autoplay::Fighter straight(kFrame);
+    sight.foes[0].velocity = {0, 0, -3.3f};
+    EXPECT_EQ(straight.decide(sight).stickAmount, 0);
 }
 
 } // namespace
