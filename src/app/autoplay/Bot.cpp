@@ -136,6 +136,7 @@ bool Bot::menus(const PlayerView& view, BotInput& input) {
     if (const auto start = buttonAt(view, "GameManager/Objective/Start")) {
         tapWidget(input, *start);
         inLevel_ = true;
+        lastTarget_.reset(); // Nothing of the level before is a target of this one.
         step_ = 0;
         fighter_.reset();
         return true;
@@ -275,8 +276,8 @@ void Bot::play(const PlayerView& view, BotInput& input) {
     }
     if (!lastTarget_) {
         counterAtStart_ = counterValue(view, counterOf(step.kind));
-        fall_.watch(*target);
     }
+    fall_.watch(*target); // Where a tree stands, the first time it is the step's.
     lastTarget_ = target->position;
     if (step.kind != StepKind::GoTo) {
         const int counter = counterValue(view, counterOf(step.kind));
