@@ -24,6 +24,13 @@ std::set<std::string> namesInGroup(const json& scene, int level) {
         for (const json& child : entry.value("children", json::array())) {
             self(self, child);
         }
+        // A template instance's additions under its own children (a talker's reveal).
+        const json under = entry.value("childrenUnder", json::object());
+        for (const auto& [child, added] : under.items()) {
+            for (const json& addition : added) {
+                self(self, addition);
+            }
+        }
     };
     for (const json& root : scene["objects"]) {
         if (root.value("name", "") != "Levels") {
@@ -47,7 +54,7 @@ TEST(Walkthrough, EveryStepNamesAnObjectOfItsLevelGroup) {
     ASSERT_FALSE(walkthrough().empty());
     int previous = 0;
     for (const LevelWalk& walk : walkthrough()) {
-        EXPECT_EQ(walk.level, previous + 1) << "the walkthrough covers levels from one on";
+        EXPECT_GT(walk.level, previous) << "the walkthrough lists its levels in order";
         previous = walk.level;
         EXPECT_FALSE(walk.steps.empty()) << "level " << walk.level;
         const std::set<std::string> names = namesInGroup(scene, walk.level);

@@ -1,5 +1,6 @@
 #include "app/autoplay/Bot.hpp"
 
+#include "app/autoplay/Conversation.hpp"
 #include "app/autoplay/Gestures.hpp"
 
 #include <algorithm>
@@ -54,6 +55,8 @@ std::string_view counterOf(StepKind kind) {
     case StepKind::Fight:
         return "Hud/EnemyCounter/Text";
     case StepKind::GoTo:
+    case StepKind::Talk:
+    case StepKind::Climb:
         break;
     }
     return {};
@@ -78,6 +81,22 @@ float flatDistance(Vector3 a, Vector3 b) {
 
 std::string levelPath(int level) {
     return "Levels/Level" + std::to_string(level);
+}
+
+/// The shown object of that name in the level's group nearest `from` (a child of a talker's
+/// reveal too).
+std::optional<SeenObject> findInLevel(const PlayerView& view, int level, std::string_view name,
+                                      Vector3 from) {
+    const std::string group = levelPath(level) + "/";
+    if (auto direct = view.object(group + std::string(name))) {
+        return direct;
+    }
+    for (SeenObject& o : view.named(name, from)) {
+        if (o.path.starts_with(group)) {
+            return std::move(o);
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -115,6 +134,8 @@ bool Bot::menus(const PlayerView& view, BotInput& input) {
         tapWidget(input, *start);
         inLevel_ = true;
         step_ = 0;
+        climber_.reset();
+        listener_.reset();
         return true;
     }
     for (const std::string_view play : {"Menu/Play", "Hub/MainMenu/Play"}) {
@@ -152,6 +173,10 @@ bool Bot::menus(const PlayerView& view, BotInput& input) {
         return true;
     }
     if (const auto next = view.buttonLabelled("Next"); next && next->interactable) {
+        tapWidget(input, *next);
+        return true;
+    }
+    if (const auto next = conversationNext(view)) {
         tapWidget(input, *next);
         return true;
     }
@@ -231,10 +256,15 @@ void Bot::play(const PlayerView& view, BotInput& input) {
         return;
     }
     const Step& step = walk->steps[step_];
-    const auto target = view.object(levelPath(level_) + "/" + std::string(step.target));
-    if (!target) {
+    if (step_ != stepSeen_) {
+        stepSeen_ = step_;
+        climber_.reset();
+        listener_.reset();
+    }
+    const auto target = findInLevel(view, level_, step.target, me->position);
+    if (!target || (step.kind == StepKind::Talk && listener_.over(view, target->path))) {
         if (lastTarget_) {
-            // Seen and now gone: the step is done.
+            // Seen and now gone (or heard out): the step is done.
             lastTarget_.reset();
             ++step_;
         }
@@ -260,6 +290,20 @@ void Bot::play(const PlayerView& view, BotInput& input) {
     switch (step.kind) {
     case StepKind::GoTo:
         steerTo(view, input, *me, t);
+        return;
+    case StepKind::Talk:
+        input.steer(0, 0);
+        return;
+    case StepKind::Climb:
+        if (climber_.reached(me->position, t)) {
+            lastTarget_.reset();
+            ++step_;
+            input.steer(0, 0);
+            return;
+        }
+        if (const auto walkTo = climber_.act(view, input, me->position, t)) {
+            steerTo(view, input, *me, *walkTo);
+        }
         return;
     case StepKind::Fell: {
         // From the east, facing west: the trees fall away from the player.

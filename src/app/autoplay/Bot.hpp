@@ -7,6 +7,8 @@
 
 #include "app/PlayerView.hpp"
 #include "app/autoplay/BotInput.hpp"
+#include "app/autoplay/Climber.hpp"
+#include "app/autoplay/Conversation.hpp"
 #include "app/autoplay/Walkthrough.hpp"
 
 #include <cstddef>
@@ -18,7 +20,7 @@ namespace canopy::autoplay {
 class Bot {
 public:
     /// Plays levels from `first` on; `frameTime` is the unscaled seconds of a frame.
-    Bot(int first, double frameTime) : level_(first), frameTime_(frameTime) {}
+    Bot(int first, double frameTime) : level_(first), frameTime_(frameTime), climber_(frameTime) {}
 
     void think(const PlayerView& view, BotInput& input);
     int level() const { return level_; }
@@ -41,6 +43,9 @@ private:
     int strikeWait_ = 0;
     int counterAtStart_ = -1;
     std::optional<Vector3> lastTarget_;
+    std::size_t stepSeen_ = 0;
+    Climber climber_;
+    Listener listener_;
 };
 
 } // namespace canopy::autoplay

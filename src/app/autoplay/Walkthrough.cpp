@@ -20,6 +20,18 @@ std::vector<LevelWalk> makeWalkthrough() {
           {Break, "Stone1"},
           {Break, "Stone2"},
           {GoTo, "NewDest"}}},
+        // The torch on the north bank lights the keeper, whose last line opens the fence at
+        // the lookout's ladder; up the ladder, then the signal fire.
+        {6, {{GoTo, "Found"}, {Talk, "Keeper"}, {Climb, "ClimbUp"}, {GoTo, "FinishLine"}}},
+        // Two guards, the hunter's hut, his lines; then the run east from the tribe to the
+        // lookout, up its ladder, and the fire on top.
+        {8,
+         {{Fight, "Enemy1"},
+          {Fight, "Enemy2"},
+          {GoTo, "Destination"},
+          {Talk, "Hunter"},
+          {Climb, "ClimbUp"},
+          {GoTo, "FinishLine"}}},
     };
 }
 

@@ -13,11 +13,14 @@ enum class StepKind {
     Fell,  // Strike the tree from its east side until it has fallen.
     Break, // Strike the stone until it is gone.
     Fight, // Strike the enemy until it is gone.
+    Talk,  // Stand while the talker's lines show (tapping Next) until its panel closes.
+    Climb, // Climb the ladder nearest the zone, then walk into it until it is gone.
 };
 
 struct Step {
     StepKind kind = StepKind::GoTo;
-    std::string_view target; // A name in the level's group (`Levels/LevelN/...`).
+    /// A name in the level's group (`Levels/LevelN/...`), at any depth: the nearest shown.
+    std::string_view target;
 };
 
 struct LevelWalk {
