@@ -178,6 +178,7 @@ bool Bot::menus(const PlayerView& view, BotInput& input) {
     }
     if (const auto next = conversationNext(view)) {
         tapWidget(input, *next);
+        listener_.heard(*next);
         return true;
     }
     return false;

@@ -19,12 +19,14 @@ std::optional<SeenWidget> conversationNext(const PlayerView& view) {
     return std::nullopt;
 }
 
-bool Listener::over(const PlayerView& view, std::string_view talkerPath) {
-    const bool talking = !view.widgetsAt(std::string(talkerPath) + "/Convo").empty();
-    if (talking) {
-        heard_ = true;
+void Listener::heard(const SeenWidget& next) {
+    if (next.path.ends_with(kNext)) {
+        talker_ = next.path.substr(0, next.path.size() - kNext.size());
     }
-    return heard_ && !talking;
+}
+
+bool Listener::over(const PlayerView& view, std::string_view talkerPath) const {
+    return !talker_.empty() && talker_ == talkerPath && view.widgetsAt(talker_ + "/Convo").empty();
 }
 
 } // namespace canopy::autoplay

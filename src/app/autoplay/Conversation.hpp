@@ -6,6 +6,7 @@
 #include "app/PlayerView.hpp"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace canopy::autoplay {
@@ -16,12 +17,14 @@ std::optional<SeenWidget> conversationNext(const PlayerView& view);
 /// Follows one talker's conversation.
 class Listener {
 public:
-    /// True once the panel under the talker at `talkerPath` has shown and then closed.
-    bool over(const PlayerView& view, std::string_view talkerPath);
-    void reset() { heard_ = false; }
+    /// A line was tapped on: `next` is the panel's Next button.
+    void heard(const SeenWidget& next);
+    /// True once a line of the talker at `talkerPath` was tapped on and its panel has closed.
+    bool over(const PlayerView& view, std::string_view talkerPath) const;
+    void reset() { talker_.clear(); }
 
 private:
-    bool heard_ = false;
+    std::string talker_; // The talker whose line was tapped on last.
 };
 
 } // namespace canopy::autoplay

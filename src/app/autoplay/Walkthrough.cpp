@@ -32,6 +32,17 @@ std::vector<LevelWalk> makeWalkthrough() {
           {Talk, "Hunter"},
           {Climb, "ClimbUp"},
           {GoTo, "FinishLine"}}},
+        // The warrior on the way west, the clearing, the swim north (clear of the lagoon), the
+        // warrior beyond the far bank and the one on the bank east, then the bank and the
+        // river mouth.
+        {10,
+         {{Fight, "Enemy1"},
+          {GoTo, "Destination1"},
+          {GoTo, "Destination2"},
+          {Fight, "Enemy2"},
+          {Fight, "Enemy3"},
+          {GoTo, "Finish"},
+          {GoTo, "FinishLine"}}},
     };
 }
 
