@@ -21,11 +21,10 @@ constexpr double kStrikeInterval = 0.3;
 /// weapon's volume clear of it at rest and inside it at the swing's end, metres.
 constexpr float kTreeReach = 1.55f;
 /// The weapon's volume reaches this far ahead at rest and at the end of a swing, metres; a
-/// stone's and an enemy's collider radius.
+/// stone's collider radius.
 constexpr float kWeaponRest = 0.95f;
 constexpr float kWeaponSwing = 1.55f;
 constexpr float kStoneRadius = 0.8f;
-constexpr float kEnemyRadius = 0.4f;
 /// A corner of the path counts as reached this close, metres.
 constexpr float kCornerReached = 0.6f;
 /// How far from a "Failed" zone's centre the bot starts to veer off, metres (its box is 4 m).
@@ -136,6 +135,7 @@ bool Bot::menus(const PlayerView& view, BotInput& input) {
         step_ = 0;
         climber_.reset();
         listener_.reset();
+        fighter_.reset();
         return true;
     }
     for (const std::string_view play : {"Menu/Play", "Hub/MainMenu/Play"}) {
@@ -256,6 +256,9 @@ void Bot::play(const PlayerView& view, BotInput& input) {
         input.steer(0, 0);
         return;
     }
+    if (fighter_.act(view, input, *me, levelPath(level_))) {
+        return; // A warrior is on the player: the step waits.
+    }
     const Step& step = walk->steps[step_];
     if (step_ != stepSeen_) {
         stepSeen_ = step_;
@@ -326,11 +329,19 @@ void Bot::play(const PlayerView& view, BotInput& input) {
         strike(input);
         return;
     }
-    case StepKind::Break:
-    case StepKind::Fight: {
+    case StepKind::Fight:
+        // Walks up until he wakes and comes on (the fight takes over); a beaten one is
+        // left to fall.
+        if (Fighter::beaten(view, target->path)) {
+            input.steer(0, 0);
+        } else {
+            steerTo(view, input, *me, t);
+        }
+        return;
+    case StepKind::Break: {
         // The weapon's volume must be clear of the target at rest and inside it at the
         // swing's end: a band of distances between the two.
-        const float radius = step.kind == StepKind::Break ? kStoneRadius : kEnemyRadius;
+        const float radius = kStoneRadius;
         const float nearest = kWeaponRest + radius + 0.05f;
         // Stands near the inner edge: the blade's sides reach less far than its middle.
         const float farthest = std::min(nearest + 0.2f, kWeaponSwing + radius - 0.1f);

@@ -9,6 +9,7 @@
 #include "app/autoplay/BotInput.hpp"
 #include "app/autoplay/Climber.hpp"
 #include "app/autoplay/Conversation.hpp"
+#include "app/autoplay/Fighter.hpp"
 #include "app/autoplay/Walkthrough.hpp"
 
 #include <cstddef>
@@ -20,7 +21,8 @@ namespace canopy::autoplay {
 class Bot {
 public:
     /// Plays levels from `first` on; `frameTime` is the unscaled seconds of a frame.
-    Bot(int first, double frameTime) : level_(first), frameTime_(frameTime), climber_(frameTime) {}
+    Bot(int first, double frameTime)
+        : level_(first), frameTime_(frameTime), climber_(frameTime), fighter_(frameTime) {}
 
     void think(const PlayerView& view, BotInput& input);
     int level() const { return level_; }
@@ -46,6 +48,7 @@ private:
     std::size_t stepSeen_ = 0;
     Climber climber_;
     Listener listener_;
+    Fighter fighter_;
 };
 
 } // namespace canopy::autoplay

@@ -20,6 +20,7 @@ std::vector<LevelWalk> makeWalkthrough() {
           {Break, "Stone1"},
           {Break, "Stone2"},
           {GoTo, "NewDest"}}},
+        {4, {{GoTo, "Destination"}, {Fight, "Enemy1"}, {Fight, "Enemy2"}, {GoTo, "NewDest"}}},
         // The torch on the north bank lights the keeper, whose last line opens the fence at
         // the lookout's ladder; up the ladder, then the signal fire.
         {6, {{GoTo, "Found"}, {Talk, "Keeper"}, {Climb, "ClimbUp"}, {GoTo, "FinishLine"}}},
