@@ -52,7 +52,9 @@ TEST(Climber, PressesClimbAtTheFootHoldsOneStepThenClimbsOffTheTop) {
     EXPECT_EQ(c.decide(at({40, 0, 90})), ClimbAct::WalkToFoot);
     EXPECT_EQ(c.decide(at(kFoot)), ClimbAct::WalkToFoot);
     EXPECT_EQ(c.decide(at({60, 0, 100.5f}, true)), ClimbAct::WalkToFoot);
+    EXPECT_FALSE(c.onLadder());
     EXPECT_EQ(heldFrames(c), 120) << "two seconds at 60 frames a second, from the press";
+    EXPECT_TRUE(c.onLadder());
     // Let go (the frame that ended the hold), then "Climb Off Top" at once while it shows.
     EXPECT_EQ(c.decide(at(kOnLadder, false, true)), ClimbAct::PressOffTop);
     // Hands off while the climb carries the character over the edge and it lands.
@@ -61,6 +63,7 @@ TEST(Climber, PressesClimbAtTheFootHoldsOneStepThenClimbsOffTheTop) {
     const std::vector<ClimbAct> landing = run(c, at(kOnTop), 40);
     EXPECT_EQ(count(landing, ClimbAct::Wait), 29) << "half a second to settle";
     EXPECT_EQ(landing.back(), ClimbAct::WalkOnTop);
+    EXPECT_FALSE(c.onLadder());
     EXPECT_TRUE(c.reached({60, 4, 108}, {60, 4, 108.5f}));
     EXPECT_FALSE(c.reached({60, 4, 105.3f}, {60, 4, 108}));
 }
@@ -80,6 +83,7 @@ TEST(Climber, StartsAgainWhenTheHoldDidNotTakeOrTheCharacterCameDown) {
         const std::vector<ClimbAct> after = run(c, at(kFoot), 61);
         EXPECT_EQ(count(after, ClimbAct::PressOffTop), 0);
         EXPECT_EQ(after.back(), ClimbAct::WalkToFoot);
+        EXPECT_FALSE(c.onLadder());
         EXPECT_EQ(c.decide(at(kFoot, true)), ClimbAct::PressClimb);
     }
     {

@@ -256,7 +256,8 @@ void Bot::play(const PlayerView& view, BotInput& input) {
         input.steer(0, 0);
         return;
     }
-    if (fighter_.act(view, input, *me, levelPath(level_))) {
+    // On a ladder the hands are full: the climb goes on whoever comes.
+    if (!climber_.onLadder() && fighter_.act(view, input, *me, levelPath(level_))) {
         return; // A warrior is on the player: the step waits.
     }
     const Step& step = walk->steps[step_];

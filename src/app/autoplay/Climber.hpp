@@ -41,6 +41,11 @@ public:
     /// Decides and carries out the move; answers where to walk (the foot or, on the top,
     /// `target`) when the move is a walk, which the caller steers along a path.
     std::optional<Vector3> act(const PlayerView& view, BotInput& input, Vector3 me, Vector3 target);
+    /// Between the press of "Climb" and standing on the top (or giving up): the climb holds
+    /// the controls.
+    bool onLadder() const {
+        return phase_ == Phase::Holding || phase_ == Phase::Released || phase_ == Phase::Leaving;
+    }
     /// Up on the top and inside the step's zone (which stays: what it lit shows next).
     bool reached(Vector3 me, Vector3 target) const;
     /// Back to the start, for the next climb.
