@@ -1,6 +1,5 @@
 #include "app/autoplay/Bot.hpp"
 
-#include "app/autoplay/Conversation.hpp"
 #include "app/autoplay/Gestures.hpp"
 
 #include <algorithm>

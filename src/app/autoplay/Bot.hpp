@@ -2,8 +2,9 @@
 // The bot: looks at what PlayerView shows and sets what its BotInput holds, once a frame.
 // Through the menus (Play on the title, Play in the hub, the level's button, Start, Next on
 // the completion panel) and each level's walkthrough steps: steering the stick along a path
-// on the mesh relative to the camera, standing strikes, taps on a conversation's Next.
-// Depends on BotInput, Gestures, PlayerView and the walkthrough.
+// on the mesh relative to the camera, standing strikes, taps on a conversation's Next, the
+// climb through the action panel (Climber), the fight (Fighter).
+// Depends on BotInput, Gestures, PlayerView, the walkthrough, Climber, Conversation, Fighter.
 
 #include "app/PlayerView.hpp"
 #include "app/autoplay/BotInput.hpp"
