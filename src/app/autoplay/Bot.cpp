@@ -1,11 +1,14 @@
 #include "app/autoplay/Bot.hpp"
 
+#include "app/autoplay/Counters.hpp"
 #include "app/autoplay/Gestures.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
+#include <utility>
 
 namespace canopy::autoplay {
 
@@ -24,6 +27,11 @@ constexpr float kTreeReach = 1.55f;
 constexpr float kWeaponRest = 0.95f;
 constexpr float kWeaponSwing = 1.55f;
 constexpr float kStoneRadius = 0.8f;
+/// How far from a zone's centre the bot waits while the task is not done yet, metres.
+constexpr float kShortOfZone = 5.0f;
+/// Within this of where it strikes a stone the bot walks at the slow stick, metres.
+constexpr float kSlowDown = 1.0f;
+constexpr float kSlowStick = 0.4f;
 /// A corner of the path counts as reached this close, metres.
 constexpr float kCornerReached = 0.6f;
 /// How far from a "Failed" zone's centre the bot starts to veer off, metres (its box is 4 m).
@@ -50,11 +58,11 @@ std::string_view counterOf(StepKind kind) {
         return "Hud/TreeCounter/Text";
     case StepKind::Break:
         return "Hud/StoneCounter/Text";
-    case StepKind::Fight:
-        return "Hud/EnemyCounter/Text";
+    case StepKind::Fight: // His bar empties at once; the counter line rises only later.
     case StepKind::GoTo:
     case StepKind::Talk:
     case StepKind::Climb:
+    case StepKind::Complete:
         break;
     }
     return {};
@@ -92,6 +100,21 @@ std::optional<SeenObject> findInLevel(const PlayerView& view, int level, std::st
     for (SeenObject& o : view.named(name, from)) {
         if (o.path.starts_with(group)) {
             return std::move(o);
+        }
+    }
+    return std::nullopt;
+}
+
+/// Where the walk goes on to: the first target from the current step on that shows and is
+/// not a warrior (the fight rolls that way).
+std::optional<Vector3> onward(const PlayerView& view, const LevelWalk& walk, std::size_t from,
+                              int level) {
+    for (std::size_t i = from; i < walk.steps.size(); ++i) {
+        if (walk.steps[i].kind == StepKind::Fight) {
+            continue;
+        }
+        if (const auto t = findInLevel(view, level, walk.steps[i].target, Vector3{})) {
+            return t->position;
         }
     }
     return std::nullopt;
@@ -135,6 +158,8 @@ bool Bot::menus(const PlayerView& view, BotInput& input) {
         climber_.reset();
         listener_.reset();
         fighter_.reset();
+        stepSeen_ = std::numeric_limits<std::size_t>::max();
+        nextSeen_.reset();
         return true;
     }
     for (const std::string_view play : {"Menu/Play", "Hub/MainMenu/Play"}) {
@@ -251,19 +276,34 @@ void Bot::strike(BotInput& input) {
 void Bot::play(const PlayerView& view, BotInput& input) {
     const LevelWalk* walk = walkOf(level_);
     const auto me = view.object(kPlayer);
-    if (!walk || !me || step_ >= walk->steps.size()) {
+    if (!walk || !me) {
         input.steer(0, 0);
         return;
     }
     // On a ladder the hands are full: the climb goes on whoever comes.
-    if (!climber_.onLadder() && fighter_.act(view, input, *me, levelPath(level_))) {
+    if (!climber_.onLadder() &&
+        fighter_.act(view, input, *me, levelPath(level_), onward(view, *walk, step_, level_))) {
         return; // A warrior is on the player: the step waits.
+    }
+    if (step_ >= walk->steps.size()) {
+        input.steer(0, 0);
+        return;
     }
     const Step& step = walk->steps[step_];
     if (step_ != stepSeen_) {
         stepSeen_ = step_;
         climber_.reset();
         listener_.reset();
+        // Seen while the step before ran: gone now, it was taken early (a fight carried the
+        // player into the zone, or beat the warrior), and the step is done at once.
+        lastTarget_ = std::exchange(nextSeen_, std::nullopt);
+        counterAtStart_ = counterValue(view, counterOf(step.kind));
+    }
+    if (step_ + 1 < walk->steps.size()) {
+        if (const auto next =
+                findInLevel(view, level_, walk->steps[step_ + 1].target, me->position)) {
+            nextSeen_ = next->position;
+        }
     }
     const auto target = findInLevel(view, level_, step.target, me->position);
     if (!target || (step.kind == StepKind::Talk && listener_.over(view, target->path))) {
@@ -330,13 +370,31 @@ void Bot::play(const PlayerView& view, BotInput& input) {
         return;
     }
     case StepKind::Fight:
-        // Walks up until he wakes and comes on (the fight takes over); a beaten one is
-        // left to fall.
+        // Walks up until he wakes and comes on (the fight takes over); once his bar is empty
+        // he is left to fall.
         if (Fighter::beaten(view, target->path)) {
+            lastTarget_.reset();
+            ++step_;
             input.steer(0, 0);
-        } else {
-            steerTo(view, input, *me, t);
+            return;
         }
+        steerTo(view, input, *me, t);
+        return;
+    case StepKind::Complete:
+        // The zone takes the player only as he steps in once the task is done: till then
+        // he waits short of it (stepping out again if a fight carried him in).
+        if (!countersFull(view)) {
+            const float d = flatDistance(me->position, t);
+            if (d < kShortOfZone) {
+                steerAlong(view, input, me->position.x - t.x, me->position.z - t.z);
+            } else if (d < kShortOfZone + 1) {
+                input.steer(0, 0);
+            } else {
+                steerTo(view, input, *me, t);
+            }
+            return;
+        }
+        steerTo(view, input, *me, t);
         return;
     case StepKind::Break: {
         // The weapon's volume must be clear of the target at rest and inside it at the
@@ -346,12 +404,17 @@ void Bot::play(const PlayerView& view, BotInput& input) {
         // Stands near the inner edge: the blade's sides reach less far than its middle.
         const float farthest = std::min(nearest + 0.2f, kWeaponSwing + radius - 0.1f);
         const float distance = flatDistance(me->position, t);
-        if (distance > farthest) {
+        // Slows down near the band, which a running step of a long frame would jump over.
+        if (distance > farthest + kSlowDown) {
             steerTo(view, input, *me, t);
             return;
         }
+        if (distance > farthest) {
+            steerAlong(view, input, t.x - me->position.x, t.z - me->position.z, kSlowStick);
+            return;
+        }
         if (distance < nearest) {
-            steerAlong(view, input, me->position.x - t.x, me->position.z - t.z);
+            steerAlong(view, input, me->position.x - t.x, me->position.z - t.z, kSlowStick);
             return;
         }
         if (!facing(view, input, *me, t.x - me->position.x, t.z - me->position.z)) {

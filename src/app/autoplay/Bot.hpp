@@ -47,6 +47,7 @@ private:
     int counterAtStart_ = -1;
     std::optional<Vector3> lastTarget_;
     std::size_t stepSeen_ = 0;
+    std::optional<Vector3> nextSeen_; // The next step's target, once seen during this step.
     Climber climber_;
     Listener listener_;
     Fighter fighter_;

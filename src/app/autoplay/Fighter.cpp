@@ -42,9 +42,9 @@ constexpr double kSwingSeconds = 0.75;
 /// A roll lasts 0.6 s at 8 m/s; a frame or two more before the next decision.
 constexpr double kRollSeconds = 0.65;
 constexpr float kRollLength = 4.8f;
-/// The dash stick is pushed fully for these frames to start a roll (its smoothed value has
-/// to pass 0.5), then eased back.
-constexpr int kPushFrames = 6;
+/// The dash stick is pushed fully this long to start a roll (its smoothed value, moving 3 a
+/// second, has to pass 0.5), then eased back.
+constexpr double kPushSeconds = 0.15;
 /// The dash stick rests this far out between rolls: short of a roll, but the character
 /// keeps the way to roll (which it does not take in while locked by a blow or a hit).
 constexpr float kLightDash = 0.3f;
@@ -140,9 +140,9 @@ std::vector<Foe> Fighter::look(const PlayerView& view, const std::string& level)
 }
 
 bool Fighter::act(const PlayerView& view, BotInput& input, const SeenObject& me,
-                  const std::string& level) {
-    FightSight sight{
-        me.position, me.yaw, barFill(view, kPlayerBar).value_or(1.0f), look(view, level), {}};
+                  const std::string& level, std::optional<Vector3> onward) {
+    FightSight sight{me.position,       me.yaw, barFill(view, kPlayerBar).value_or(1.0f),
+                     look(view, level), {},     onward};
     for (const SeenObject& zone : view.tagged("Failed", me.position)) {
         sight.hazards.push_back(zone.position);
     }
@@ -190,7 +190,8 @@ FightMove Fighter::decide(const FightSight& sight,
     if (phase_ == Phase::Rolling) {
         ++phaseFrames_;
         if (phaseFrames_ < static_cast<int>(kRollSeconds / frameTime_)) {
-            return finish(dashing(phaseFrames_ < kPushFrames ? 1.0f : kLightDash));
+            return finish(dashing(
+                phaseFrames_ < static_cast<int>(kPushSeconds / frameTime_) ? 1.0f : kLightDash));
         }
         phase_ = Phase::Ready;
         phaseFrames_ = 0;
@@ -237,17 +238,17 @@ FightMove Fighter::decide(const FightSight& sight,
         return finish(move);
     }
     if (hurt) {
-        return finish(roll(wayOut(sight, foe->position, landingClear)));
+        return finish(roll(wayOut(sight, foe->position, false, landingClear)));
     }
     if (crowd >= 2) {
         const Vector3 centre{crowdCentre.x / static_cast<float>(crowd), 0,
                              crowdCentre.z / static_cast<float>(crowd)};
-        return finish(roll(wayOut(sight, centre, landingClear)));
+        return finish(roll(wayOut(sight, centre, false, landingClear)));
     }
     const Vector3 toMe = flatDirection(foe->position, sight.me);
     const float closing = foe->velocity.x * toMe.x + foe->velocity.z * toMe.z;
     if (nearest < kTooClose || (nearest < kSpearReach && closing < kComing)) {
-        return finish(roll(wayOut(sight, foe->position, landingClear)));
+        return finish(roll(wayOut(sight, foe->position, false, landingClear)));
     }
     if (closing < kComing && nearest > kWatch) {
         return finish(move); // Awake but not coming: the walkthrough's step goes on.
@@ -257,8 +258,8 @@ FightMove Fighter::decide(const FightSight& sight,
 
 FightMove Fighter::ready(const FightSight& sight, const Foe& foe,
                          const std::function<bool(Vector3)>& landingClear) {
-    // Keeps the way out ready on the dash stick, clear of quicksand and walls.
-    const Vector3 way = wayOut(sight, foe.position, landingClear);
+    // Keeps the way out after the blow ready on the dash stick, clear of quicksand and walls.
+    const Vector3 way = wayOut(sight, foe.position, true, landingClear);
     wayX_ = way.x;
     wayZ_ = way.z;
     FightMove move = dashing(kLightDash);
@@ -284,7 +285,7 @@ FightMove Fighter::ready(const FightSight& sight, const Foe& foe,
     return move;
 }
 
-Vector3 Fighter::wayOut(const FightSight& sight, Vector3 awayFrom,
+Vector3 Fighter::wayOut(const FightSight& sight, Vector3 awayFrom, bool stunned,
                         const std::function<bool(Vector3)>& landingClear) {
     Vector3 away = flatDirection(awayFrom, sight.me);
     if (away.x == 0 && away.z == 0) {
@@ -302,9 +303,21 @@ Vector3 Fighter::wayOut(const FightSight& sight, Vector3 awayFrom,
         }
         return !landingClear || landingClear(sight.me + dir * kRollLength);
     };
+    std::vector<Vector3> ways;
+    if (stunned && sight.onward && flatDistance(sight.me, *sight.onward) > kRollLength) {
+        const Vector3 goal = flatDirection(sight.me, *sight.onward);
+        for (float turn = -90; turn <= 90; turn += 15) {
+            ways.push_back(rotated(away, turn));
+        }
+        std::stable_sort(ways.begin(), ways.end(), [&](Vector3 a, Vector3 b) {
+            return a.x * goal.x + a.z * goal.z > b.x * goal.x + b.z * goal.z;
+        });
+    }
     for (const float turn :
          {0.0f, 35.0f, -35.0f, 70.0f, -70.0f, 105.0f, -105.0f, 140.0f, -140.0f}) {
-        const Vector3 dir = rotated(away, turn);
+        ways.push_back(rotated(away, turn));
+    }
+    for (const Vector3& dir : ways) {
         if (clear(dir)) {
             return dir;
         }

@@ -33,7 +33,8 @@ struct FightSight {
     float yaw = 0;    // The player's facing, degrees (0 along +z, 90 along +x).
     float health = 1; // The player's bar.
     std::vector<Foe> foes;
-    std::vector<Vector3> hazards; // Centres of "Failed" zones: never roll into one.
+    std::vector<Vector3> hazards;  // Centres of "Failed" zones: never roll into one.
+    std::optional<Vector3> onward; // Where the walk goes next: rolls after a blow lean there.
 };
 
 /// What the player's thumbs do this frame; directions are world (x, z), unit or zero.
@@ -50,9 +51,10 @@ public:
     explicit Fighter(double frameTime);
 
     /// One frame of the fight, from what the view shows; true when it held the controls (the
-    /// walkthrough's step waits). `level` is the level group's path, "Levels/Level4".
+    /// walkthrough's step waits). `level` is the level group's path, "Levels/Level4";
+    /// `onward`, where the walk goes on to.
     bool act(const PlayerView& view, BotInput& input, const SeenObject& me,
-             const std::string& level);
+             const std::string& level, std::optional<Vector3> onward = std::nullopt);
     /// The decision alone, for a sight already gathered. `landingClear` says whether a roll
     /// from the player's place would end at that point on open ground (none: anywhere).
     FightMove decide(const FightSight& sight,
@@ -76,8 +78,9 @@ private:
     FightMove ready(const FightSight& sight, const Foe& foe,
                     const std::function<bool(Vector3)>& landingClear);
     /// The way to roll from `awayFrom`: straight away, or the nearest turn of it whose roll
-    /// keeps off quicksand and ends on open ground.
-    static Vector3 wayOut(const FightSight& sight, Vector3 awayFrom,
+    /// keeps off quicksand and ends on open ground. From a stunned warrior any way that does
+    /// not come nearer him will do, and the one nearest the way onward is taken.
+    static Vector3 wayOut(const FightSight& sight, Vector3 awayFrom, bool stunned,
                           const std::function<bool(Vector3)>& landingClear);
     FightMove roll(Vector3 way);
     /// The dash stick held along the way out.

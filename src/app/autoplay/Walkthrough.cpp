@@ -20,7 +20,20 @@ std::vector<LevelWalk> makeWalkthrough() {
           {Break, "Stone1"},
           {Break, "Stone2"},
           {GoTo, "NewDest"}}},
-        {4, {{GoTo, "Destination"}, {Fight, "Enemy1"}, {Fight, "Enemy2"}, {GoTo, "NewDest"}}},
+        // The scout's post lights the scout; the warrior before the swamp's water and the one
+        // after it; then the far edge, once both have fallen.
+        {4, {{GoTo, "Destination"}, {Fight, "Enemy1"}, {Fight, "Enemy2"}, {Complete, "NewDest"}}},
+        // The four warriors along the south bank, east to west; the stones at the ford; its
+        // south end shows the bridge and lights the north bank.
+        {5,
+         {{Fight, "Enemy1"},
+          {Fight, "Enemy2"},
+          {Fight, "Enemy3"},
+          {Fight, "Enemy4"},
+          {Break, "Stone1"},
+          {Break, "Stone2"},
+          {Complete, "Finish"},
+          {GoTo, "NewDest"}}},
         // The torch on the north bank lights the keeper, whose last line opens the fence at
         // the lookout's ladder; up the ladder, then the signal fire.
         {6, {{GoTo, "Found"}, {Talk, "Keeper"}, {Climb, "ClimbUp"}, {GoTo, "FinishLine"}}},
@@ -33,6 +46,15 @@ std::vector<LevelWalk> makeWalkthrough() {
           {Talk, "Hunter"},
           {Climb, "ClimbUp"},
           {GoTo, "FinishLine"}}},
+        // The stone gate, the temple's hall, then its guards one after another.
+        {9,
+         {{Break, "Stone1"},
+          {Break, "Stone2"},
+          {GoTo, "Destination"},
+          {Fight, "Guard1"},
+          {Fight, "Guard2"},
+          {Fight, "Guard3"},
+          {Fight, "Guard4"}}},
         // The warrior on the way west, the clearing, the swim north (clear of the lagoon), the
         // warrior beyond the far bank and the one on the bank east, then the bank and the
         // river mouth.
@@ -42,7 +64,7 @@ std::vector<LevelWalk> makeWalkthrough() {
           {GoTo, "Destination2"},
           {Fight, "Enemy2"},
           {Fight, "Enemy3"},
-          {GoTo, "Finish"},
+          {Complete, "Finish"},
           {GoTo, "FinishLine"}}},
     };
 }

@@ -9,12 +9,14 @@
 namespace canopy::autoplay {
 
 enum class StepKind {
-    GoTo,  // Walk into the zone until it is gone (or the level ends).
-    Fell,  // Strike the tree from its east side until it has fallen.
-    Break, // Strike the stone until it is gone.
-    Fight, // Strike the enemy until it is gone.
-    Talk,  // Stand while the talker's lines show (tapping Next) until its panel closes.
-    Climb, // Climb the ladder nearest the zone, then walk into it until it is gone.
+    GoTo,     // Walk into the zone until it is gone (or the level ends).
+    Fell,     // Strike the tree from its east side until it has fallen.
+    Break,    // Strike the stone until it is gone.
+    Fight,    // Fight the warrior until his health bar is empty.
+    Complete, // Walk into the zone once every counter line shown is full (it takes the player
+              // only then).
+    Talk,     // Stand while the talker's lines show (tapping Next) until its panel closes.
+    Climb,    // Climb the ladder nearest the zone, then walk into it (it stays).
 };
 
 struct Step {
