@@ -230,12 +230,13 @@ struct RealHub {
     bool toLevelOne() {
         const PlayerView view(*rt);
         int cooldown = 0;
+        int level = 1;
         for (int frame = 0; frame < 3000; ++frame) {
             if (!view.widgetsAt("Hub/Loading/Title").empty()) {
                 return true;
             }
             if (!input->busy() && --cooldown <= 0 &&
-                walker.walk(view, *input, 1) != autoplay::MenuStep::None) {
+                walker.walk(view, *input, level) != autoplay::MenuStep::None) {
                 cooldown = 12;
             }
             relay.forward(input->held());

@@ -144,8 +144,7 @@ bool Bot::menus(const PlayerView& view, BotInput& input) {
         stepSeen_ = std::numeric_limits<std::size_t>::max();
         nextSeen_.reset();
         return true;
-    case MenuStep::LevelLeft:
-        ++level_;
+    case MenuStep::Leaving:
         inLevel_ = false;
         return true;
     }

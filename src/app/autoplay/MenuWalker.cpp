@@ -43,7 +43,11 @@ std::string cardOf(std::size_t weapon) {
 
 } // namespace
 
-MenuStep MenuWalker::walk(const PlayerView& view, BotInput& input, int level) {
+MenuStep MenuWalker::walk(const PlayerView& view, BotInput& input, int& level) {
+    if (leaving_ && !shown(view, kCompletePanel)) {
+        leaving_ = false;
+        ++level;
+    }
     // A full-screen advertisement takes every press until it is closed.
     if (const auto close = view.advertClose()) {
         tapWidget(input, *close);
@@ -88,11 +92,13 @@ MenuStep MenuWalker::leaveCompletion(const PlayerView& view, BotInput& input) {
         if (const auto menu = buttonAt(view, kCompleteMenu)) {
             tapWidget(input, *menu);
             toShop_ = true;
-            return MenuStep::LevelLeft;
+            leaving_ = true;
+            return MenuStep::Leaving;
         }
     }
     tapWidget(input, *next);
-    return MenuStep::LevelLeft;
+    leaving_ = true;
+    return MenuStep::Leaving;
 }
 
 MenuStep MenuWalker::hubMenu(const PlayerView& view, BotInput& input) {

@@ -18,13 +18,16 @@ enum class MenuStep {
     None,         // No menu wants a tap: the level (if any) is the bot's to play.
     Tapped,       // A tap (or a drag) is under way; look again once it has taken.
     LevelStarted, // Start on the objective panel: the level begins.
-    LevelLeft,    // Left the completion panel: on to the next level.
+    Leaving,      // Next or Menu tapped on the completion panel: the level is over.
 };
 
 class MenuWalker {
 public:
     /// Looks at the screen once, on the way to `level` (1 to 10), and taps what leads there.
-    MenuStep walk(const PlayerView& view, BotInput& input, int level);
+    /// A level counts as left only once its completion panel has gone after a tap on its Next
+    /// or Menu (a tap something drawn over the button took is made again): then `level` moves
+    /// on to the next, once.
+    MenuStep walk(const PlayerView& view, BotInput& input, int& level);
 
     /// A saved game: the cash is not known, so the first visit to the hub opens the shop to
     /// read it before any level.
@@ -38,7 +41,8 @@ private:
     MenuStep levelRow(const PlayerView& view, BotInput& input, int level);
 
     Shopper shopper_;
-    bool toShop_ = false; // Left a level by Menu to buy a weapon, or to read the cash.
+    bool toShop_ = false;  // Left a level by Menu to buy a weapon, or to read the cash.
+    bool leaving_ = false; // Tapped to leave the completion panel, which has not gone yet.
 };
 
 } // namespace canopy::autoplay
