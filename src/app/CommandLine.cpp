@@ -57,10 +57,13 @@ const char* usageText() {
            "                     a display exists (its screenshot lines write pictures)\n"
            "  --window           run a scenario in a window (without a display: exit 3)\n"
            "  --screenshot FILE  render frames and write the last one as a PNG\n"
-           "  --autoplay         the bot plays the game from the splash (not yet: exit 2)\n"
+           "  --autoplay         the bot plays the game from the splash, through the touch\n"
+           "                     controls, and prints a table of the levels; exit 0 when\n"
+           "                     every level played was completed, 1 at the first that was not\n"
            "  --levels A-B       with --autoplay, only levels A to B (1 to 10), or one level\n"
            "  --record FILE      with --autoplay, write what the bot held, frame by frame\n"
-           "  --replay FILE      play a recording's inputs back, with no bot (not yet: exit 2)\n";
+           "  --replay FILE      play a recording's inputs back, with no bot, and print the\n"
+           "                     same table\n";
 }
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {

@@ -62,7 +62,8 @@ public:
 
     /// Every active object, depth first in scene order.
     std::vector<SeenObject> objects() const;
-    /// An active object by its path (or a root's name); empty for an inactive or missing one.
+    /// An active object by its path, or the first active one of a name without a '/'; empty for
+    /// an inactive or missing one.
     std::optional<SeenObject> object(std::string_view path) const;
     /// Active objects with this name (anywhere) or this tag, nearest `from` first.
     std::vector<SeenObject> named(std::string_view name, Vector3 from) const;

@@ -65,6 +65,19 @@ struct World {
         Button& last = rt->createObject("Level10", &row.object()).addComponent<Button>();
         last.setRect({1700, 410, 200, 100});
         rt->createObject("Drawer").addComponent<PanelDrawer>();
+        // A panel saved hidden: its button, its label and what it draws are active themselves.
+        SceneObject& closed = rt->createObject("Closed");
+        Button& go = rt->createObject("Go", &closed).addComponent<Button>();
+        go.setRect({700, 100, 200, 60});
+        Text& goLabel = rt->createObject("Label", &go.object()).addComponent<Text>();
+        goLabel.setText("Go");
+        goLabel.setRect({710, 110, 180, 40});
+        rt->createObject("Drawer", &closed).addComponent<PanelDrawer>();
+        closed.setActive(false);
+        Text& off = rt->createObject("Off").addComponent<Text>();
+        off.setText("switched off");
+        off.setRect({0, 200, 100, 20});
+        off.setEnabled(false);
         rt->frame(0);
         rt->frame(kFrame);
     }
@@ -89,6 +102,11 @@ TEST(PlayerView, ShowsActiveObjectsNearestFirstAndNothingOfAnInactiveOne) {
     }
     EXPECT_TRUE(view.tagged("Destination", {}).empty());
     EXPECT_TRUE(view.tagged("Enemy", {}).empty()) << "a child of an inactive object is unseen";
+    for (const char* name : {"Closed", "Closed/Go", "Go", "Closed/Go/Label"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(view.object(name));
+        EXPECT_TRUE(view.named(name, {}).empty());
+    }
     for (const SeenObject& o : view.objects()) {
         EXPECT_NE(o.name, "Destination");
         EXPECT_NE(o.name, "Tribe1");
@@ -112,9 +130,17 @@ TEST(PlayerView, ShowsShownWidgetsAsLaidOutAndTheDrawnPanel) {
     EXPECT_TRUE(view.widgetsAt("Notice").empty()) << "a hidden text is not seen";
     EXPECT_TRUE(view.widgetsAt("Row/Level10").empty()) << "nor a button scrolled out of view";
     EXPECT_EQ(view.widgetsAt("Row").size(), 1u);
+    for (const char* path : {"Closed/Go", "Closed/Go/Label", "Off"}) {
+        EXPECT_TRUE(view.widgetsAt(path).empty()) << path << ": under a hidden panel, or off";
+    }
+    EXPECT_FALSE(view.buttonLabelled("Go")) << "a hidden panel's button is not found by label";
+    for (const SeenWidget& seen : view.widgets()) {
+        EXPECT_FALSE(seen.path.starts_with("Closed")) << seen.path;
+        EXPECT_NE(seen.text, "switched off");
+    }
 
     const auto drawn = view.guiControls();
-    ASSERT_EQ(drawn.size(), 2u);
+    ASSERT_EQ(drawn.size(), 2u) << "a hidden panel's drawer draws nothing";
     EXPECT_EQ(drawn[1].kind, SeenGuiKind::Button);
     EXPECT_EQ(drawn[1].label, "Climb Off Top");
     EXPECT_EQ(drawn[1].rect, (Rect{900, 500, 160, 60}));
