@@ -207,6 +207,152 @@ TEST(GameplayScene, EveryStepOfADestListIsSavedInactiveWithItsObjectiveLast) {
     }
 }
 
+TEST(GameplayScene, TheIslandAndTheLevelsStandWhereTheirTasksAreLaidOut) {
+    // The places the walkthroughs, the scenarios and a player's map rely on (world x, y, z).
+    struct Place {
+        const char* path;
+        double x, y, z;
+    };
+    const Place places[] = {
+        {"Bridge", 0, 0, 70},
+        {"Ground/Lookout", 60, 2, 110},
+        {"Ground/Lookout/Ladder", 60, 0, 104.4},
+        {"Camp", -20, 0, 20},
+        {"River/Water1", -100, 0, 70},
+        {"River/Water10", -10, 0, 70},
+        {"River/Water11", 10, 0, 70},
+        {"River/Water20", 100, 0, 70},
+        {"Levels/Level1/Pickup", -80, 0, -30},
+        {"Levels/Level1/NewDest", -20, 0, 16},
+        {"Levels/Level2/Tree1", -50, 0, 20},
+        {"Levels/Level2/Tree2", -50, 0, 30},
+        {"Levels/Level2/Tree3", -50, 0, 40},
+        {"Levels/Level2/Stone1", -34, 0, 50},
+        {"Levels/Level2/NewDest", -40, 0, 85},
+        {"Levels/Level3/Pickup", 20, 0, 60},
+        {"Levels/Level3/Destination", 50, 0, 30},
+        {"Levels/Level3/Stone1", 56, 0, 36},
+        {"Levels/Level3/Stone2", 56, 0, 24},
+        {"Levels/Level3/NewDest", -20, 0, 16},
+        {"Levels/Level4/Destination", 60, 0, -20},
+        {"Levels/Level4/Runner", 62, 0, -24},
+        {"Levels/Level4/ScoutGoal", 118, 0, -30},
+        {"Levels/Level4/Water1", 85, 0, -30},
+        {"Levels/Level4/Water2", 95, 0, -30},
+        {"Levels/Level4/Failed1", 85, 0, -42},
+        {"Levels/Level4/Failed2", 95, 0, -42},
+        {"Levels/Level4/Failed3", 85, 0, -18},
+        {"Levels/Level4/Failed4", 95, 0, -18},
+        {"Levels/Level4/Enemy1", 72, 0, -27},
+        {"Levels/Level4/Enemy2", 118, 0, -42},
+        {"Levels/Level4/NewDest", 122, 0, -30},
+        {"Levels/Level5/Enemy1", 70, 0, 25},
+        {"Levels/Level5/Enemy2", 50, 0, 40},
+        {"Levels/Level5/Enemy3", 30, 0, 52},
+        {"Levels/Level5/Enemy4", -20, 0, 58},
+        {"Levels/Level5/Stone1", -8, 0, 60},
+        {"Levels/Level5/Stone2", 8, 0, 60},
+        {"Levels/Level5/Finish", 0, 0, 60},
+        {"Levels/Level5/NewDest", 0, 0, 86},
+        {"Levels/Level5/Failed1", -14, 0, 70},
+        {"Levels/Level5/Failed2", 14, 0, 70},
+        {"Levels/Level6/Found", 0, 0, 84},
+        {"Levels/Level6/Keeper", 66, 0, 100},
+        {"Levels/Level6/Fence", 60, 1, 103.5},
+        {"Levels/Level6/ClimbUp", 60, 4, 108},
+        {"Levels/Level6/FinishLine", 60, 4, 113},
+        {"Levels/Level7/Destination", -40, 0, 22},
+        {"Levels/Level7/NewDest", -40, 0, 46},
+        {"Levels/Level7/Tree1", -52, 0, 12},
+        {"Levels/Level7/Tree2", -52, 0, 2},
+        {"Levels/Level7/Tree3", -52, 0, -8},
+        {"Levels/Level7/Tree4", -28, 0, 12},
+        {"Levels/Level7/Tree5", -28, 0, 2},
+        {"Levels/Level7/Tree6", -28, 0, -8},
+        {"Levels/Level7/Enemy1", -40, 0, -30},
+        {"Levels/Level7/Enemy2", -70, 0, -42},
+        {"Levels/Level7/Follower", -43, 0, 38},
+        {"Levels/Level8/Enemy1", -18, 0, 42},
+        {"Levels/Level8/Enemy2", -35, 0, 56},
+        {"Levels/Level8/Destination", -45, 0, 50},
+        {"Levels/Level8/Hut", -45, 1.5, 58},
+        {"Levels/Level8/Hunter", -45, 0, 54},
+        {"Levels/Level8/Hunter/Reveal/Tribe1", -75, 0, 50},
+        {"Levels/Level8/Hunter/Reveal/Tribe2", -78, 0, 56},
+        {"Levels/Level8/Hunter/Reveal/Tribe3", -78, 0, 44},
+        {"Levels/Level8/Hunter/Reveal/Shooter1", 40, 0, 130},
+        {"Levels/Level8/Hunter/Reveal/Shooter2", 80, 0, 130},
+        {"Levels/Level8/Hunter/Reveal/ClimbUp", 60, 4, 108},
+        {"Levels/Level8/FinishLine", 60, 4, 113},
+        {"Levels/Level9/Stone1", 88, 0, 19.25},
+        {"Levels/Level9/Stone2", 88, 0, 20.75},
+        {"Levels/Level9/Destination", 93, 0, 20},
+        {"Levels/Level9/Guard1", 106, 0, 28},
+        {"Levels/Level9/Guard2", 106, 0, 12},
+        {"Levels/Level9/Guard3", 100, 0, 28},
+        {"Levels/Level9/Guard4", 100, 0, 12},
+        {"Levels/Level10/Destination1", -60, 0, 10},
+        {"Levels/Level10/Destination2", -60, 0, 100},
+        {"Levels/Level10/Finish", 80, 0, 95},
+        {"Levels/Level10/FinishLine", 112, 0, 80},
+        {"Levels/Level10/FinishLine/ClimbDown", 100, 0, 86},
+        {"Levels/Level10/Enemy1", -20, 0, 15},
+        {"Levels/Level10/Enemy2", -50, 0, 118},
+        {"Levels/Level10/Enemy3", 30, 0, 98},
+        {"Levels/Level10/Failed1", -80, 0, 70},
+        {"Levels/Level10/Follower", 83, 0, 38},
+    };
+    // The steps each level lights, in order, and where its list starts.
+    struct Steps {
+        const char* mission;
+        std::vector<std::string> dest;
+        int startindex;
+    };
+    const Steps steps[] = {
+        {"Levels/Level1/Mission", {"Levels/Level1/NewDest"}, 0},
+        {"Levels/Level2/Mission", {}, 0},
+        {"Levels/Level3/Mission", {"Levels/Level3/Destination", "Levels/Level3/NewDest"}, 0},
+        {"Levels/Level4/Mission", {"Levels/Level4/Runner"}, 0},
+        {"Levels/Level5/Mission", {"Levels/Level5/NewDest"}, 0},
+        {"Levels/Level6/Mission", {"Levels/Level6/Keeper", "Levels/Level6/FinishLine"}, 0},
+        {"Levels/Level7/Mission", {"Levels/Level7/NewDest"}, 0},
+        {"Levels/Level8/Mission", {"Levels/Level8/Hunter", "Levels/Level8/FinishLine"}, 0},
+        {"Levels/Level9/Mission", {"Levels/Level9/Waves"}, 0},
+        {"Levels/Level10/Mission",
+         {"Levels/Level10/Destination1", "Levels/Level10/Destination2", "Levels/Level10/Finish",
+          "Levels/Level10/FinishLine"},
+         1},
+    };
+    const json scene = readScene(std::string(CANOPY_ASSET_DIR) + "/scenes/gameplay.json");
+    std::vector<std::pair<std::string, json>> found;
+    std::vector<std::pair<std::string, json>> overrides;
+    forEachEntry(scene["objects"], "", json::array({0, 0, 0}),
+                 [&](const json& e, const std::string& path, const json& at) {
+                     found.emplace_back(path, at);
+                     overrides.emplace_back(path, e.value("overrides", json::object()));
+                 });
+    auto entry = [](const auto& list, const std::string& path) -> const json* {
+        const auto it =
+            std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.first == path; });
+        return it == list.end() ? nullptr : &it->second;
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.path);
+        const json* at = entry(found, p.path);
+        ASSERT_TRUE(at) << "missing";
+        EXPECT_DOUBLE_EQ((*at)[0].get<double>(), p.x);
+        EXPECT_DOUBLE_EQ((*at)[1].get<double>(), p.y);
+        EXPECT_DOUBLE_EQ((*at)[2].get<double>(), p.z);
+    }
+    for (const Steps& s : steps) {
+        SCOPED_TRACE(s.mission);
+        const json* o = entry(overrides, s.mission);
+        ASSERT_TRUE(o) << "missing";
+        EXPECT_EQ(o->value(":DestinationManager.dest", json::array()), json(s.dest));
+        EXPECT_EQ(o->value(":DestinationManager.startindex", 0), s.startindex);
+    }
+}
+
 TEST(GameplayScene, TheWeaponButtonKeepsClearOfTheOtherWidgets) {
     const json scene = readScene(std::string(CANOPY_ASSET_DIR) + "/scenes/gameplay.json");
     struct Box {
