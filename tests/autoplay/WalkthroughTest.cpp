@@ -1,6 +1,7 @@
 // The walkthrough's steps against the gameplay scene, and the result table's lines.
 
 #include "app/autoplay/Walkthrough.hpp"
+#include "app/autoplay/LevelSpan.hpp"
 #include "app/autoplay/Scoreboard.hpp"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,9 @@ TEST(Walkthrough, EveryStepNamesAnObjectOfItsLevelGroup) {
                 << walk.level;
         }
         EXPECT_EQ(walkOf(walk.level), &walk);
+    }
+    for (int level = 1; level <= kLevelCount; ++level) {
+        EXPECT_TRUE(walkOf(level)) << "level " << level << " has its walk";
     }
     EXPECT_EQ(walkOf(0), nullptr);
     EXPECT_EQ(walkOf(11), nullptr);
