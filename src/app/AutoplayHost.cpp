@@ -1,6 +1,7 @@
 #include "app/AutoplayHost.hpp"
 
 #include "app/GameRuntime.hpp"
+#include "app/PhaseReport.hpp"
 #include "app/PlayerView.hpp"
 #include "app/PointerRelay.hpp"
 #include "app/autoplay/Bot.hpp"
@@ -113,6 +114,7 @@ int playFrames(Runtime& runtime, const RunSetup& setup, const std::function<bool
     };
     const PlayerView view(runtime);
     PointerRelay relay(runtime);
+    PhaseReport report(runtime); // CANOPY_PHASE_TIMES=FILE: where the frames' time went.
     autoplay::Scoreboard board(span.first);
     std::puts(autoplay::tableHeader().c_str());
     if (count == 0) {
@@ -124,12 +126,12 @@ int playFrames(Runtime& runtime, const RunSetup& setup, const std::function<bool
     const long long trace = traceText ? std::atoll(traceText) : 0;
     const long long limit = static_cast<long long>(kSecondsPerLevel * count / setup.dt);
     for (long long frame = 0; frame < limit; ++frame) {
-        if (!think()) {
+        if (!report.think(think)) {
             break;
         }
         relay.forward(held());
         record(held());
-        runtime.frame(setup.dt);
+        report.frame(setup.dt);
         if (trace > 0 && frame % trace == 0) {
             std::fprintf(stderr, "frame %lld\n", frame);
             for (const SeenWidget& w : view.widgets()) {
