@@ -46,6 +46,7 @@ constexpr double kFrameTime = 1.0 / 60.0;
 struct TableLine {
     int level = 0;
     std::string result; // "completed", "failed", "time up", or "not played".
+    std::string line;   // The whole line, as printed.
 };
 
 /// One frame of the bot's loop, from the child's report.
@@ -95,6 +96,7 @@ std::vector<TableLine> readTable(const std::filesystem::path& file) {
     while (std::getline(in, line)) {
         std::istringstream words(line);
         TableLine t;
+        t.line = line;
         if (!(words >> t.level)) {
             continue; // The header.
         }
@@ -284,7 +286,8 @@ void BM_LevelFrame(benchmark::State& state) {
         }
         const std::string result = run.table.empty() ? "no table" : run.table.front().result;
         if (frames.empty()) {
-            state.SkipWithError(("level " + std::to_string(level) + " " + result).c_str());
+            state.SkipWithError(run.table.empty() ? "the run printed no table"
+                                                  : run.table.front().line.c_str());
             return;
         }
         const double median = quantile(frames, 0.5);
