@@ -26,16 +26,6 @@ const PhaseTimes::ServiceTimes* PhaseTimes::service(std::string_view name) const
     return nullptr;
 }
 
-double PhaseTimes::inPhases(std::initializer_list<ServicePhase> phases) const {
-    double sum = 0;
-    for (const ServiceTimes& s : services) {
-        for (const ServicePhase p : phases) {
-            sum += s.seconds[static_cast<std::size_t>(p)];
-        }
-    }
-    return sum;
-}
-
 void PhaseTimes::write(std::ostream& out) const {
     out << "frames " << frames << '\n' << "frame_seconds " << frameSeconds << '\n';
     out << "hooks.fixedSteps " << hooks.fixedSteps << '\n'

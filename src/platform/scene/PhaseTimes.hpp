@@ -55,8 +55,6 @@ struct PhaseTimes {
 
     /// The service of that class name; nullptr when the runtime has none.
     const ServiceTimes* service(std::string_view name) const;
-    /// Every service's time in these phases, added up.
-    double inPhases(std::initializer_list<ServicePhase> phases) const;
 
     /// One "figure seconds" line each: "frames N", "frame_seconds S", "hooks.<pass> S",
     /// "runtime.<part> S", "service.<Class>.<phase> S".

@@ -105,7 +105,8 @@ void Runtime::removeTransformObserver(TransformObserver& observer) {
 // The frame. Each phase is documented in docs/ARCHITECTURE.md; keep the two in step.
 
 void Runtime::frame(double unscaledDelta) {
-    const double start = phaseTimes_ ? secondsNow() : 0;
+    PhaseTimes* const measuring = phaseTimes_.get(); // Whole frames only.
+    const double start = measuring ? secondsNow() : 0;
     beginFrame(unscaledDelta); // (1) input, clicks, callbacks; (2) the frame's scaled time
     runStarts();               // (3) pending creations ran when their objects did; starts
     physicsSteps();            // (4)
@@ -116,9 +117,9 @@ void Runtime::frame(double unscaledDelta) {
     afterFrameSteps();     // (8)
     interfacePass();       // (9)
     endOfFrame();          // (10)
-    if (phaseTimes_) {
-        ++phaseTimes_->frames;
-        phaseTimes_->frameSeconds += secondsNow() - start;
+    if (measuring) {
+        ++measuring->frames;
+        measuring->frameSeconds += secondsNow() - start;
     }
 }
 
