@@ -2,6 +2,7 @@
 
 #include "platform/scene/RuntimeInternals.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,19 +31,33 @@ double PhaseReport::secondsNow() {
         .count();
 }
 
+std::uint16_t PhaseReport::sceneIndex(const std::string& name) {
+    const auto it = std::find(sceneNames_.begin(), sceneNames_.end(), name);
+    if (it != sceneNames_.end()) {
+        return static_cast<std::uint16_t>(it - sceneNames_.begin());
+    }
+    sceneNames_.push_back(name);
+    return static_cast<std::uint16_t>(sceneNames_.size() - 1);
+}
+
 void PhaseReport::frame(double dt) {
     if (file_.empty()) {
         runtime_.frame(dt);
         return;
     }
-    std::string scene = sceneName(runtime_);
+    // The old scene still lives when the new one is built, so a switch shows as a new pointer,
+    // even to a scene of the same name.
+    const Scene* scene = runtime_.activeScene();
+    std::uint16_t index = sceneIndex(sceneName(runtime_));
     const double start = secondsNow();
     runtime_.frame(dt);
     const double seconds = secondsNow() - start;
-    if (sceneName(runtime_) != scene) {
-        scene = "(switch)";
+    if (runtime_.activeScene() != scene) {
+        index = sceneIndex("(switch)");
     }
-    frames_.push_back({std::move(scene), seconds, thinking_});
+    frames_.push_back({.scene = index,
+                       .micros = static_cast<float>(seconds * 1e6),
+                       .thinkingMicros = static_cast<float>(thinking_ * 1e6)});
     thinkingTotal_ += thinking_;
     thinking_ = 0;
 }
@@ -61,8 +76,8 @@ PhaseReport::~PhaseReport() {
     // microseconds.
     char line[160];
     for (const FrameTime& f : frames_) {
-        std::snprintf(line, sizeof line, "frame %s %.2f %.2f\n", f.scene.c_str(), f.seconds * 1e6,
-                      f.thinking * 1e6);
+        std::snprintf(line, sizeof line, "frame %s %.2f %.2f\n", sceneNames_[f.scene].c_str(),
+                      static_cast<double>(f.micros), static_cast<double>(f.thinkingMicros));
         out << line;
     }
     if (!out) {

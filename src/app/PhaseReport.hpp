@@ -8,6 +8,7 @@
 
 #include "platform/scene/Runtime.hpp"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,17 +37,20 @@ public:
     void frame(double dt);
 
 private:
+    // Small, so that a long run's record hardly adds to the resident set it is measured by.
     struct FrameTime {
-        std::string scene; // "(switch)" for a frame at whose end the scene changed.
-        double seconds = 0;
-        double thinking = 0;
+        std::uint16_t scene = 0; // Into sceneNames_.
+        float micros = 0;
+        float thinkingMicros = 0;
     };
     static double secondsNow();
+    std::uint16_t sceneIndex(const std::string& name);
 
     Runtime& runtime_;
     std::string file_;
     double thinking_ = 0; // This frame's.
     double thinkingTotal_ = 0;
+    std::vector<std::string> sceneNames_; // "(switch)" for a frame that changed the scene.
     std::vector<FrameTime> frames_;
 };
 
