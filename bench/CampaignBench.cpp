@@ -5,9 +5,10 @@
 // that is the frames' game time against the child's wall-clock time, and a peak resident set
 // under 100 MB). The child is given CANOPY_PHASE_TIMES, so it writes where its frames' time
 // went (see src/app/PhaseReport.hpp); the shares of physics, navigation, animation, the
-// interface passes and the bot are of the time in the bot's loop (its frames and its
-// thinking). What the bot played, levels and frames, is in the label and the counters: a
-// level its walkthrough does not cover yet is listed as not played and left out.
+// interface passes and the bot are of the time in the bot's loop (its frames, and the bot's
+// thinking and scoreboard between them). What the bot played, levels and frames, is in the label
+// and the counters: a level its walkthrough does not cover yet is listed as not played and left
+// out.
 //
 // BM_LevelFrame/N: `--levels N`, the runtime's headless frame while the gameplay scene runs
 // (targets for the heaviest level: a median of at most 1 ms and a p99 of at most 4 ms). The
@@ -53,7 +54,7 @@ struct TableLine {
 struct FrameLine {
     std::string scene;
     double frameMicros = 0;
-    double thinkMicros = 0;
+    double botMicros = 0;
 };
 
 /// What a child run left: its exit, its wall time, its peak resident set, its table and its
@@ -117,7 +118,7 @@ void readReport(const std::filesystem::path& file, ChildRun& run) {
         words >> name;
         if (name == "frame") {
             FrameLine f;
-            words >> f.scene >> f.frameMicros >> f.thinkMicros;
+            words >> f.scene >> f.frameMicros >> f.botMicros;
             run.frames.push_back(f);
         } else {
             double value = 0;
@@ -281,7 +282,7 @@ void BM_LevelFrame(benchmark::State& state) {
         for (const FrameLine& f : run.frames) {
             if (f.scene == "gameplay") {
                 frames.push_back(f.frameMicros);
-                withBot.push_back(f.frameMicros + f.thinkMicros);
+                withBot.push_back(f.frameMicros + f.botMicros);
             }
         }
         const std::string result = run.table.empty() ? "no table" : run.table.front().result;

@@ -126,7 +126,7 @@ int playFrames(Runtime& runtime, const RunSetup& setup, const std::function<bool
     const long long trace = traceText ? std::atoll(traceText) : 0;
     const long long limit = static_cast<long long>(kSecondsPerLevel * count / setup.dt);
     for (long long frame = 0; frame < limit; ++frame) {
-        if (!report.think(think)) {
+        if (!report.bot(think)) {
             break;
         }
         relay.forward(held());
@@ -151,7 +151,7 @@ int playFrames(Runtime& runtime, const RunSetup& setup, const std::function<bool
                              me->yaw);
             }
         }
-        if (board.watch(view)) {
+        if (report.bot([&] { return board.watch(view); })) {
             const autoplay::LevelResult& r = board.results().back();
             std::puts(autoplay::tableLine(r).c_str());
             std::fflush(stdout);

@@ -57,9 +57,9 @@ void PhaseReport::frame(double dt) {
     }
     frames_.push_back({.scene = index,
                        .micros = static_cast<float>(seconds * 1e6),
-                       .thinkingMicros = static_cast<float>(thinking_ * 1e6)});
-    thinkingTotal_ += thinking_;
-    thinking_ = 0;
+                       .botMicros = static_cast<float>(botSeconds_ * 1e6)});
+    botTotal_ += botSeconds_;
+    botSeconds_ = 0;
 }
 
 PhaseReport::~PhaseReport() {
@@ -71,13 +71,13 @@ PhaseReport::~PhaseReport() {
     if (times) {
         times->write(out);
     }
-    out << "bot " << thinkingTotal_ << '\n';
-    // Each frame of the bot's loop: its scene, the runtime's frame and the bot's thinking, in
-    // microseconds.
+    out << "bot " << botTotal_ + botSeconds_ << '\n';
+    // Each frame of the bot's loop: its scene, the runtime's frame and the bot's part since the
+    // frame before, in microseconds.
     char line[160];
     for (const FrameTime& f : frames_) {
         std::snprintf(line, sizeof line, "frame %s %.2f %.2f\n", sceneNames_[f.scene].c_str(),
-                      static_cast<double>(f.micros), static_cast<double>(f.thinkingMicros));
+                      static_cast<double>(f.micros), static_cast<double>(f.botMicros));
         out << line;
     }
     if (!out) {
