@@ -59,19 +59,6 @@ std::string_view counterOf(StepKind kind) {
     return {};
 }
 
-bool shown(const PlayerView& view, std::string_view path) {
-    return !view.widgetsAt(path).empty();
-}
-
-std::optional<SeenWidget> buttonAt(const PlayerView& view, std::string_view path) {
-    for (const SeenWidget& w : view.widgetsAt(path)) {
-        if (w.kind == SeenWidgetKind::Button && w.interactable) {
-            return w;
-        }
-    }
-    return std::nullopt;
-}
-
 float flatDistance(Vector3 a, Vector3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
@@ -101,58 +88,18 @@ void Bot::think(const PlayerView& view, BotInput& input) {
 }
 
 bool Bot::menus(const PlayerView& view, BotInput& input) {
-    // A conversation line: its Next, whenever one shows (the completion panel's Next too).
-    if (shown(view, "GameManager/Complete/Title")) {
-        if (const auto next = buttonAt(view, "GameManager/Complete/Next")) {
-            tapWidget(input, *next);
-            ++level_;
-            inLevel_ = false;
-            return true;
-        }
-        return false;
-    }
-    if (const auto start = buttonAt(view, "GameManager/Objective/Start")) {
-        tapWidget(input, *start);
+    switch (walker_.walk(view, input, level_)) {
+    case MenuStep::None:
+        break; // Nothing of the menus: what the level shows may still want a tap.
+    case MenuStep::Tapped:
+        return true;
+    case MenuStep::LevelStarted:
         inLevel_ = true;
         step_ = 0;
         return true;
-    }
-    for (const std::string_view play : {"Menu/Play", "Hub/MainMenu/Play"}) {
-        if (const auto button = buttonAt(view, play)) {
-            tapWidget(input, *button);
-            return true;
-        }
-    }
-    if (shown(view, "Hub/LevelSelection/Row")) {
-        const std::string path = "Hub/LevelSelection/Row/Level" + std::to_string(level_);
-        std::string label;
-        for (const SeenWidget& w : view.widgetsAt(path + "/Label")) {
-            label = w.text;
-        }
-        if (label.empty()) {
-            label = "Level " + std::to_string(level_);
-        }
-        // The row may open anywhere: drag towards the start while later levels show.
-        ScrollToward toward = ScrollToward::End;
-        for (const SeenWidget& w : view.widgets()) {
-            const std::string_view prefix = "Hub/LevelSelection/Row/Level";
-            if (w.path.starts_with(prefix) &&
-                w.path.find('/', prefix.size()) == std::string::npos &&
-                std::atoi(w.path.c_str() + prefix.size()) > level_) {
-                toward = ScrollToward::Start;
-            }
-        }
-        if (bringIntoView(input, view, "Hub/LevelSelection/Row", label, toward) ==
-            ScrollStep::InView) {
-            if (const auto button = buttonAt(view, path)) {
-                tapWidget(input, *button);
-                return true;
-            }
-        }
-        return true;
-    }
-    if (const auto next = view.buttonLabelled("Next"); next && next->interactable) {
-        tapWidget(input, *next);
+    case MenuStep::LevelLeft:
+        ++level_;
+        inLevel_ = false;
         return true;
     }
     return false;
