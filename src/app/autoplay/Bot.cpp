@@ -1,5 +1,6 @@
 #include "app/autoplay/Bot.hpp"
 
+#include "app/autoplay/Counters.hpp"
 #include "app/autoplay/Gestures.hpp"
 
 #include <algorithm>
@@ -20,11 +21,15 @@ constexpr double kStrikeInterval = 0.3;
 /// weapon's volume clear of it at rest and inside it at the swing's end, metres.
 constexpr float kTreeReach = 1.55f;
 /// The weapon's volume reaches this far ahead at rest and at the end of a swing, metres; a
-/// stone's and an enemy's collider radius.
+/// stone's collider radius.
 constexpr float kWeaponRest = 0.95f;
 constexpr float kWeaponSwing = 1.55f;
 constexpr float kStoneRadius = 0.8f;
-constexpr float kEnemyRadius = 0.4f;
+/// How far from a zone's centre the bot waits while the task is not done yet, metres.
+constexpr float kShortOfZone = 5.0f;
+/// Within this of where it strikes a stone the bot walks at the slow stick, metres.
+constexpr float kSlowDown = 1.0f;
+constexpr float kSlowStick = 0.4f;
 /// A corner of the path counts as reached this close, metres.
 constexpr float kCornerReached = 0.6f;
 /// How far from a "Failed" zone's centre the bot starts to veer off, metres (its box is 4 m).
@@ -51,9 +56,9 @@ std::string_view counterOf(StepKind kind) {
         return "Hud/TreeCounter/Text";
     case StepKind::Break:
         return "Hud/StoneCounter/Text";
-    case StepKind::Fight:
-        return "Hud/EnemyCounter/Text";
+    case StepKind::Fight: // His bar empties at once; the counter line rises only later.
     case StepKind::GoTo:
+    case StepKind::Complete:
         break;
     }
     return {};
@@ -65,6 +70,22 @@ float flatDistance(Vector3 a, Vector3 b) {
 
 std::string levelPath(int level) {
     return "Levels/Level" + std::to_string(level);
+}
+
+/// Where the walk goes on to: the first target from the current step on that shows and is
+/// not a warrior (the fight rolls that way).
+std::optional<Vector3> onward(const PlayerView& view, const LevelWalk& walk, std::size_t from,
+                              int level) {
+    for (std::size_t i = from; i < walk.steps.size(); ++i) {
+        if (walk.steps[i].kind == StepKind::Fight) {
+            continue;
+        }
+        if (const auto t =
+                view.object(levelPath(level) + "/" + std::string(walk.steps[i].target))) {
+            return t->position;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -96,6 +117,7 @@ bool Bot::menus(const PlayerView& view, BotInput& input) {
     case MenuStep::LevelStarted:
         inLevel_ = true;
         step_ = 0;
+        fighter_.reset();
         return true;
     case MenuStep::LevelLeft:
         ++level_;
@@ -173,7 +195,14 @@ void Bot::strike(BotInput& input) {
 void Bot::play(const PlayerView& view, BotInput& input) {
     const LevelWalk* walk = walkOf(level_);
     const auto me = view.object(kPlayer);
-    if (!walk || !me || step_ >= walk->steps.size()) {
+    if (!walk || !me) {
+        input.steer(0, 0);
+        return;
+    }
+    if (fighter_.act(view, input, *me, levelPath(level_), onward(view, *walk, step_, level_))) {
+        return; // A warrior is on the player: the step waits.
+    }
+    if (step_ >= walk->steps.size()) {
         input.steer(0, 0);
         return;
     }
@@ -228,21 +257,52 @@ void Bot::play(const PlayerView& view, BotInput& input) {
         strike(input);
         return;
     }
-    case StepKind::Break:
-    case StepKind::Fight: {
+    case StepKind::Fight:
+        // Walks up until he wakes and comes on (the fight takes over); once his bar is empty
+        // he is left to fall.
+        if (Fighter::beaten(view, target->path)) {
+            lastTarget_.reset();
+            ++step_;
+            input.steer(0, 0);
+            return;
+        }
+        steerTo(view, input, *me, t);
+        return;
+    case StepKind::Complete:
+        // The zone takes the player only as he steps in once the task is done: till then
+        // he waits short of it (stepping out again if a fight carried him in).
+        if (!countersFull(view)) {
+            const float d = flatDistance(me->position, t);
+            if (d < kShortOfZone) {
+                steerAlong(view, input, me->position.x - t.x, me->position.z - t.z);
+            } else if (d < kShortOfZone + 1) {
+                input.steer(0, 0);
+            } else {
+                steerTo(view, input, *me, t);
+            }
+            return;
+        }
+        steerTo(view, input, *me, t);
+        return;
+    case StepKind::Break: {
         // The weapon's volume must be clear of the target at rest and inside it at the
         // swing's end: a band of distances between the two.
-        const float radius = step.kind == StepKind::Break ? kStoneRadius : kEnemyRadius;
+        const float radius = kStoneRadius;
         const float nearest = kWeaponRest + radius + 0.05f;
         // Stands near the inner edge: the blade's sides reach less far than its middle.
         const float farthest = std::min(nearest + 0.2f, kWeaponSwing + radius - 0.1f);
         const float distance = flatDistance(me->position, t);
-        if (distance > farthest) {
+        // Slows down near the band, which a running step of a long frame would jump over.
+        if (distance > farthest + kSlowDown) {
             steerTo(view, input, *me, t);
             return;
         }
+        if (distance > farthest) {
+            steerAlong(view, input, t.x - me->position.x, t.z - me->position.z, kSlowStick);
+            return;
+        }
         if (distance < nearest) {
-            steerAlong(view, input, me->position.x - t.x, me->position.z - t.z);
+            steerAlong(view, input, me->position.x - t.x, me->position.z - t.z, kSlowStick);
             return;
         }
         if (!facing(view, input, *me, t.x - me->position.x, t.z - me->position.z)) {

@@ -8,6 +8,7 @@
 #include "app/PlayerView.hpp"
 #include "app/autoplay/BotInput.hpp"
 #include "app/autoplay/MenuWalker.hpp"
+#include "app/autoplay/Fighter.hpp"
 #include "app/autoplay/Walkthrough.hpp"
 
 #include <cstddef>
@@ -19,7 +20,7 @@ namespace canopy::autoplay {
 class Bot {
 public:
     /// Plays levels from `first` on; `frameTime` is the unscaled seconds of a frame.
-    Bot(int first, double frameTime) : level_(first), frameTime_(frameTime) {}
+    Bot(int first, double frameTime) : level_(first), frameTime_(frameTime), fighter_(frameTime) {}
 
     void think(const PlayerView& view, BotInput& input);
     int level() const { return level_; }
@@ -45,6 +46,7 @@ private:
     int counterAtStart_ = -1;
     std::optional<Vector3> lastTarget_;
     MenuWalker walker_;
+    Fighter fighter_;
 };
 
 } // namespace canopy::autoplay
