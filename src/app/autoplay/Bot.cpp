@@ -2,6 +2,7 @@
 
 #include "app/autoplay/Counters.hpp"
 #include "app/autoplay/Gestures.hpp"
+#include "app/autoplay/Sidestep.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +117,7 @@ bool Bot::menus(const PlayerView& view, BotInput& input) {
         return true;
     case MenuStep::LevelStarted:
         inLevel_ = true;
+        lastTarget_.reset(); // Nothing of the level before is a target of this one.
         step_ = 0;
         fighter_.reset();
         return true;
@@ -180,6 +182,7 @@ void Bot::steerTo(const PlayerView& view, BotInput& input, const SeenObject& me,
         dx += ax / distance * push;
         dz += az / distance * push;
     }
+    sidestep(view, me, dx, dz);
     steerAlong(view, input, dx, dz);
 }
 
@@ -221,16 +224,21 @@ void Bot::play(const PlayerView& view, BotInput& input) {
     if (!lastTarget_) {
         counterAtStart_ = counterValue(view, counterOf(step.kind));
     }
+    fall_.watch(*target); // Where a tree stands, the first time it is the step's.
     lastTarget_ = target->position;
     if (step.kind != StepKind::GoTo) {
         const int counter = counterValue(view, counterOf(step.kind));
-        if (counter >= 0 && counterAtStart_ >= 0 && counter > counterAtStart_) {
-            // The counter line went up: felled, broken or beaten.
+        if ((counter >= 0 && counterAtStart_ >= 0 && counter > counterAtStart_) ||
+            (step.kind == StepKind::Fell && fall_.fallen(*target))) {
+            // The counter line went up, or the tree was seen to fall: felled, broken or beaten.
             lastTarget_.reset();
             ++step_;
             input.steer(0, 0);
             return;
         }
+    }
+    if (step.kind != StepKind::GoTo && draw_.draw(view, input)) {
+        return;
     }
     const Vector3 t = target->position;
     switch (step.kind) {

@@ -9,7 +9,9 @@
 #include "app/autoplay/BotInput.hpp"
 #include "app/autoplay/MenuWalker.hpp"
 #include "app/autoplay/Fighter.hpp"
+#include "app/autoplay/TreeFall.hpp"
 #include "app/autoplay/Walkthrough.hpp"
+#include "app/autoplay/WeaponDraw.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -47,6 +49,8 @@ private:
     std::optional<Vector3> lastTarget_;
     MenuWalker walker_;
     Fighter fighter_;
+    WeaponDraw draw_{frameTime_};
+    TreeFall fall_;
 };
 
 } // namespace canopy::autoplay

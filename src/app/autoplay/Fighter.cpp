@@ -33,6 +33,8 @@ constexpr float kStrikeAt = 1.85f;
 /// Press this long before he gets there: the blade goes out 0.2 s after the press (and a
 /// frame for the press to register), and stays out until 0.45 s.
 constexpr double kStrikeLead = 0.32;
+/// How far ahead the bot reckons where a warrior coming on will be, seconds at most.
+constexpr double kLookAhead = 1.0;
 /// Degrees off a warrior the player may face and still strike him; the stick's deflection
 /// that turns the player.
 constexpr float kFaceSlack = 10.0f;
@@ -266,9 +268,15 @@ FightMove Fighter::ready(const FightSight& sight, const Foe& foe,
     const float d = flatDistance(sight.me, foe.position);
     const Vector3 toFoe = flatDirection(sight.me, foe.position);
     const float closing = -(foe.velocity.x * toFoe.x + foe.velocity.z * toFoe.z);
-    const float error = wrapDegrees(std::atan2(toFoe.x, toFoe.z) / kDegrees - sight.yaw);
     const double arrival =
         closing > kComing ? (d - kStrikeAt) / closing : std::numeric_limits<double>::infinity();
+    // Faces where he will be when the blade meets him: a warrior coming on round someone in
+    // his way (a villager who follows the player) does not come straight.
+    const float ahead = static_cast<float>(std::clamp(arrival, 0.0, kLookAhead));
+    const Vector3 meeting{foe.position.x + foe.velocity.x * ahead, 0,
+                          foe.position.z + foe.velocity.z * ahead};
+    const Vector3 toMeeting = flatDirection(sight.me, meeting);
+    const float error = wrapDegrees(std::atan2(toMeeting.x, toMeeting.z) / kDegrees - sight.yaw);
     if (arrival <= kStrikeLead + frameTime_ && std::abs(error) <= kFaceSlack && stillFrames_ >= 2) {
         move.strike = true;
         phase_ = Phase::Swinging;
@@ -278,8 +286,8 @@ FightMove Fighter::ready(const FightSight& sight, const Foe& foe,
         return move;
     }
     if (std::abs(error) > kFaceSlack * 0.6f && arrival > kStrikeLead + 0.15) {
-        move.stickX = toFoe.x;
-        move.stickZ = toFoe.z;
+        move.stickX = toMeeting.x;
+        move.stickZ = toMeeting.z;
         move.stickAmount = kTurnStick;
     }
     return move;

@@ -34,6 +34,18 @@ std::vector<LevelWalk> makeWalkthrough() {
           {Break, "Stone2"},
           {Complete, "Finish"},
           {GoTo, "NewDest"}}},
+        // Empty-handed: the grove first, which lights the woodpile; five trees from the east,
+        // the raiders beyond them, then the wood to the woodpile.
+        {7,
+         {{GoTo, "Destination"},
+          {Fell, "Tree4"},
+          {Fell, "Tree5"},
+          {Fell, "Tree6"},
+          {Fell, "Tree3"},
+          {Fell, "Tree2"},
+          {Fight, "Enemy1"},
+          {Fight, "Enemy2"},
+          {Complete, "NewDest"}}},
         // The stone gate, the temple's hall, then its guards one after another.
         {9,
          {{Break, "Stone1"},
