@@ -7,8 +7,8 @@
 
 #include "app/PlayerView.hpp"
 #include "app/autoplay/BotInput.hpp"
-#include "app/autoplay/MenuWalker.hpp"
 #include "app/autoplay/Fighter.hpp"
+#include "app/autoplay/MenuWalker.hpp"
 #include "app/autoplay/TreeFall.hpp"
 #include "app/autoplay/Walkthrough.hpp"
 #include "app/autoplay/WeaponDraw.hpp"
