@@ -24,6 +24,13 @@ std::set<std::string> namesInGroup(const json& scene, int level) {
         for (const json& child : entry.value("children", json::array())) {
             self(self, child);
         }
+        // A template instance's additions under its own children (a talker's reveal).
+        const json under = entry.value("childrenUnder", json::object());
+        for (const auto& [child, added] : under.items()) {
+            for (const json& addition : added) {
+                self(self, addition);
+            }
+        }
     };
     for (const json& root : scene["objects"]) {
         if (root.value("name", "") != "Levels") {

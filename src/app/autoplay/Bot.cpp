@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
+#include <utility>
 
 namespace canopy::autoplay {
 
@@ -59,6 +61,8 @@ std::string_view counterOf(StepKind kind) {
         return "Hud/StoneCounter/Text";
     case StepKind::Fight: // His bar empties at once; the counter line rises only later.
     case StepKind::GoTo:
+    case StepKind::Talk:
+    case StepKind::Climb:
     case StepKind::Complete:
         break;
     }
@@ -73,6 +77,22 @@ std::string levelPath(int level) {
     return "Levels/Level" + std::to_string(level);
 }
 
+/// The shown object of that name in the level's group nearest `from` (a child of a talker's
+/// reveal too).
+std::optional<SeenObject> findInLevel(const PlayerView& view, int level, std::string_view name,
+                                      Vector3 from) {
+    const std::string group = levelPath(level) + "/";
+    if (auto direct = view.object(group + std::string(name))) {
+        return direct;
+    }
+    for (SeenObject& o : view.named(name, from)) {
+        if (o.path.starts_with(group)) {
+            return std::move(o);
+        }
+    }
+    return std::nullopt;
+}
+
 /// Where the walk goes on to: the first target from the current step on that shows and is
 /// not a warrior (the fight rolls that way).
 std::optional<Vector3> onward(const PlayerView& view, const LevelWalk& walk, std::size_t from,
@@ -81,8 +101,7 @@ std::optional<Vector3> onward(const PlayerView& view, const LevelWalk& walk, std
         if (walk.steps[i].kind == StepKind::Fight) {
             continue;
         }
-        if (const auto t =
-                view.object(levelPath(level) + "/" + std::string(walk.steps[i].target))) {
+        if (const auto t = findInLevel(view, level, walk.steps[i].target, Vector3{})) {
             return t->position;
         }
     }
@@ -119,11 +138,20 @@ bool Bot::menus(const PlayerView& view, BotInput& input) {
         inLevel_ = true;
         lastTarget_.reset(); // Nothing of the level before is a target of this one.
         step_ = 0;
+        climber_.reset();
+        listener_.reset();
         fighter_.reset();
+        stepSeen_ = std::numeric_limits<std::size_t>::max();
+        nextSeen_.reset();
         return true;
     case MenuStep::LevelLeft:
         ++level_;
         inLevel_ = false;
+        return true;
+    }
+    if (const auto next = conversationNext(view)) {
+        tapWidget(input, *next);
+        listener_.heard(*next);
         return true;
     }
     return false;
@@ -202,7 +230,9 @@ void Bot::play(const PlayerView& view, BotInput& input) {
         input.steer(0, 0);
         return;
     }
-    if (fighter_.act(view, input, *me, levelPath(level_), onward(view, *walk, step_, level_))) {
+    // On a ladder the hands are full: the climb goes on whoever comes.
+    if (!climber_.onLadder() &&
+        fighter_.act(view, input, *me, levelPath(level_), onward(view, *walk, step_, level_))) {
         return; // A warrior is on the player: the step waits.
     }
     if (step_ >= walk->steps.size()) {
@@ -210,10 +240,25 @@ void Bot::play(const PlayerView& view, BotInput& input) {
         return;
     }
     const Step& step = walk->steps[step_];
-    const auto target = view.object(levelPath(level_) + "/" + std::string(step.target));
-    if (!target) {
+    if (step_ != stepSeen_) {
+        stepSeen_ = step_;
+        climber_.reset();
+        listener_.reset();
+        // Seen while the step before ran: gone now, it was taken early (a fight carried the
+        // player into the zone, or beat the warrior), and the step is done at once.
+        lastTarget_ = std::exchange(nextSeen_, std::nullopt);
+        counterAtStart_ = counterValue(view, counterOf(step.kind));
+    }
+    if (step_ + 1 < walk->steps.size()) {
+        if (const auto next =
+                findInLevel(view, level_, walk->steps[step_ + 1].target, me->position)) {
+            nextSeen_ = next->position;
+        }
+    }
+    const auto target = findInLevel(view, level_, step.target, me->position);
+    if (!target || (step.kind == StepKind::Talk && listener_.over(view, target->path))) {
         if (lastTarget_) {
-            // Seen and now gone: the step is done.
+            // Seen and now gone (or heard out): the step is done.
             lastTarget_.reset();
             ++step_;
         }
@@ -244,6 +289,20 @@ void Bot::play(const PlayerView& view, BotInput& input) {
     switch (step.kind) {
     case StepKind::GoTo:
         steerTo(view, input, *me, t);
+        return;
+    case StepKind::Talk:
+        input.steer(0, 0);
+        return;
+    case StepKind::Climb:
+        if (climber_.reached(me->position, t)) {
+            lastTarget_.reset();
+            ++step_;
+            input.steer(0, 0);
+            return;
+        }
+        if (const auto walkTo = climber_.act(view, input, me->position, t)) {
+            steerTo(view, input, *me, *walkTo);
+        }
         return;
     case StepKind::Fell: {
         // From the east, facing west: the trees fall away from the player.

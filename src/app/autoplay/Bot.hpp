@@ -2,11 +2,14 @@
 // The bot: looks at what PlayerView shows and sets what its BotInput holds, once a frame.
 // Through the menus (MenuWalker: to each level and out of it, by the shop when it buys a
 // weapon) and each level's walkthrough steps: steering the stick along a path on the mesh
-// relative to the camera, standing strikes. Depends on BotInput, Gestures, MenuWalker,
-// PlayerView and the walkthrough.
+// relative to the camera, standing strikes, taps on a conversation's Next, the climb through
+// the action panel (Climber), the fight (Fighter). Depends on BotInput, Gestures, MenuWalker,
+// PlayerView, the walkthrough, Climber, Conversation, Fighter, TreeFall and WeaponDraw.
 
 #include "app/PlayerView.hpp"
 #include "app/autoplay/BotInput.hpp"
+#include "app/autoplay/Climber.hpp"
+#include "app/autoplay/Conversation.hpp"
 #include "app/autoplay/Fighter.hpp"
 #include "app/autoplay/MenuWalker.hpp"
 #include "app/autoplay/TreeFall.hpp"
@@ -22,7 +25,8 @@ namespace canopy::autoplay {
 class Bot {
 public:
     /// Plays levels from `first` on; `frameTime` is the unscaled seconds of a frame.
-    Bot(int first, double frameTime) : level_(first), frameTime_(frameTime), fighter_(frameTime) {}
+    Bot(int first, double frameTime)
+        : level_(first), frameTime_(frameTime), climber_(frameTime), fighter_(frameTime) {}
 
     void think(const PlayerView& view, BotInput& input);
     int level() const { return level_; }
@@ -48,6 +52,10 @@ private:
     int counterAtStart_ = -1;
     std::optional<Vector3> lastTarget_;
     MenuWalker walker_;
+    std::size_t stepSeen_ = 0;
+    std::optional<Vector3> nextSeen_; // The next step's target, once seen during this step.
+    Climber climber_;
+    Listener listener_;
     Fighter fighter_;
     WeaponDraw draw_{frameTime_};
     TreeFall fall_;

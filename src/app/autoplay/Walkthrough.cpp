@@ -34,6 +34,9 @@ std::vector<LevelWalk> makeWalkthrough() {
           {Break, "Stone2"},
           {Complete, "Finish"},
           {GoTo, "NewDest"}}},
+        // The torch on the north bank lights the keeper, whose last line opens the fence at
+        // the lookout's ladder; up the ladder, then the signal fire.
+        {6, {{GoTo, "Found"}, {Talk, "Keeper"}, {Climb, "ClimbUp"}, {GoTo, "FinishLine"}}},
         // Empty-handed: the grove first, which lights the woodpile; five trees from the east,
         // the raiders beyond them, then the wood to the woodpile.
         {7,
@@ -46,6 +49,15 @@ std::vector<LevelWalk> makeWalkthrough() {
           {Fight, "Enemy1"},
           {Fight, "Enemy2"},
           {Complete, "NewDest"}}},
+        // Two guards, the hunter's hut, his lines; then the run east from the tribe to the
+        // lookout, up its ladder, and the fire on top.
+        {8,
+         {{Fight, "Enemy1"},
+          {Fight, "Enemy2"},
+          {GoTo, "Destination"},
+          {Talk, "Hunter"},
+          {Climb, "ClimbUp"},
+          {GoTo, "FinishLine"}}},
         // The stone gate, the temple's hall, then its guards one after another.
         {9,
          {{Break, "Stone1"},
@@ -55,6 +67,17 @@ std::vector<LevelWalk> makeWalkthrough() {
           {Fight, "Guard2"},
           {Fight, "Guard3"},
           {Fight, "Guard4"}}},
+        // The warrior on the way west, the clearing, the swim north (clear of the lagoon), the
+        // warrior beyond the far bank and the one on the bank east, then the bank and the
+        // river mouth.
+        {10,
+         {{Fight, "Enemy1"},
+          {GoTo, "Destination1"},
+          {GoTo, "Destination2"},
+          {Fight, "Enemy2"},
+          {Fight, "Enemy3"},
+          {Complete, "Finish"},
+          {GoTo, "FinishLine"}}},
     };
 }
 

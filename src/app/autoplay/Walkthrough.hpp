@@ -15,11 +15,14 @@ enum class StepKind {
     Fight,    // Fight the warrior until his health bar is empty.
     Complete, // Walk into the zone once every counter line shown is full (it takes the player
               // only then).
+    Talk,     // Stand while the talker's lines show (tapping Next) until its panel closes.
+    Climb,    // Climb the ladder nearest the zone, then walk into it (it stays).
 };
 
 struct Step {
     StepKind kind = StepKind::GoTo;
-    std::string_view target; // A name in the level's group (`Levels/LevelN/...`).
+    /// A name in the level's group (`Levels/LevelN/...`), at any depth: the nearest shown.
+    std::string_view target;
 };
 
 struct LevelWalk {
