@@ -99,11 +99,13 @@ private:
 
 /// Opens the stage on the run's store, writes the unlock keys of `--levels` and builds the
 /// first scene. The screen is what the stage opened (a window may differ from the size asked).
+/// Null when it cannot start, with `status` 3 when the stage did not open, else 2.
 Runtime* startRuntime(const CommandLine& cl, RunSetup& setup, const std::filesystem::path& dataDir,
-                      AutoplayStage& stage) {
+                      AutoplayStage& stage, int& status) {
     RuntimeOptions options = runtimeOptionsFor(cl, dataDir);
     options.seed = setup.seed;
     Runtime* runtime = stage.open(options, setup.width, setup.height);
+    status = runtime ? 2 : 3;
     if (!runtime) {
         return nullptr;
     }
@@ -224,9 +226,10 @@ int runAutoplay(const CommandLine& cl, AutoplayStage* stage) {
     HeadlessStage headless;
     AutoplayStage& on = stage ? *stage : headless;
     const StageGuard guard(on);
-    Runtime* runtime = startRuntime(cl, setup, folder.dir(), on);
+    int status = 0;
+    Runtime* runtime = startRuntime(cl, setup, folder.dir(), on, status);
     if (!runtime) {
-        return stage ? 3 : 2;
+        return status;
     }
     if (out) {
         autoplay::writeHeader(out, {setup.seed, setup.dt, setup.levels, setup.width, setup.height});
@@ -271,9 +274,10 @@ int runReplay(const CommandLine& cl, AutoplayStage* stage) {
     HeadlessStage headless;
     AutoplayStage& on = stage ? *stage : headless;
     const StageGuard guard(on);
-    Runtime* runtime = startRuntime(cl, setup, folder.dir(), on);
+    int status = 0;
+    Runtime* runtime = startRuntime(cl, setup, folder.dir(), on, status);
     if (!runtime) {
-        return stage ? 3 : 2;
+        return status;
     }
     if (setup.width != h.screenWidth || setup.height != h.screenHeight) {
         // The pointer's places were recorded on the recording's screen.
