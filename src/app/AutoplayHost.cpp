@@ -238,6 +238,10 @@ int runAutoplay(const CommandLine& cl, AutoplayStage* stage) {
         std::make_unique<autoplay::BotInput>(setup.dt)));
     const PlayerView view(*runtime);
     autoplay::Bot bot(setup.levels ? setup.levels->first : 1, setup.dt);
+    if (cl.dataDir) {
+        // Not a new game: the bot reads its cash in the shop before its first level.
+        bot.playsSavedGame();
+    }
     return playFrames(
         *runtime, on, setup,
         [&] {

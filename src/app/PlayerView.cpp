@@ -1,5 +1,6 @@
 #include "app/PlayerView.hpp"
 
+#include "platform/ads/AdNetworks.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/navigation/Navigation.hpp"
 #include "platform/scene/Runtime.hpp"
@@ -215,6 +216,20 @@ std::vector<SeenGuiControl> PlayerView::guiControls() const {
         }
     }
     return found;
+}
+
+std::optional<SeenWidget> PlayerView::advertClose() const {
+    const AdNetworks* ads = runtime_.findService<AdNetworks>();
+    if (!ads || !ads->topOverlay()) {
+        return std::nullopt;
+    }
+    const Rect close = AdNetworks::closeControlRect(screen());
+    return SeenWidget{.kind = SeenWidgetKind::Button,
+                      .path = "Advertisement/Close",
+                      .text = "X",
+                      .rect = close,
+                      .visible = close,
+                      .interactable = true};
 }
 
 std::optional<CameraPose> PlayerView::camera() const {

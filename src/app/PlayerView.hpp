@@ -2,10 +2,10 @@
 // What a player sees of the running game, and nothing more: the bot's one window on it.
 // Names, tags, world positions and facings of active objects; texts, laid-out rectangles,
 // interactable flags and fills of shown widgets; the controls the immediate-mode pass drew;
-// the camera's pose; paths on the baked navigation mesh (the map a player learns). An inactive
-// object is not found at all, and no field, operation, store or log is reachable from here.
-// Every look-up is const and answers with plain copies. Depends on platform/math only in its
-// header (the runtime stays behind a declaration).
+// the close control of an advertisement on screen; the camera's pose; paths on the baked navigation
+// mesh (the map a player learns). An inactive object is not found at all, and no field, operation,
+// store or log is reachable from here. Every look-up is const and answers with plain copies.
+// Depends on platform/math only in its header (the runtime stays behind a declaration).
 
 #include "platform/math/Vector2.hpp"
 #include "platform/math/Vector3.hpp"
@@ -78,6 +78,10 @@ public:
 
     /// The controls the last immediate-mode pass drew, in drawing order.
     std::vector<SeenGuiControl> guiControls() const;
+
+    /// The close control of the full-screen advertisement on top, as a button ("X") where it
+    /// is drawn; empty when no advertisement is up. While one is, it takes every press.
+    std::optional<SeenWidget> advertClose() const;
 
     /// The main camera's pose; empty when no camera is on.
     std::optional<CameraPose> camera() const;

@@ -1,5 +1,6 @@
 #include "app/PointerRelay.hpp"
 
+#include "platform/ads/AdNetworks.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/ImmediateGui.hpp"
 #include "platform/ui/Interface.hpp"
@@ -7,6 +8,13 @@
 namespace canopy {
 
 namespace {
+
+/// While an advertisement is up it takes the press (its close control closes it), as in the
+/// window; false when none is up.
+bool pressAdvertisement(Runtime& runtime, Vector2 p, const Interface* ui) {
+    AdNetworks* ads = runtime.findService<AdNetworks>();
+    return ads && ui && ads->pressOverlay(p, ui->screen());
+}
 
 /// Presses the topmost pressable control of the last pass under `p` (the last drawn is on
 /// top); false when none is there.
@@ -39,7 +47,7 @@ void PointerRelay::forward(const InputSample& held) {
     const Vector2 p = held.pointer.value_or(last_);
     Interface* ui = runtime_.findService<Interface>();
     if (down && !down_) {
-        onGui_ = pressGui(runtime_, p);
+        onGui_ = pressAdvertisement(runtime_, p, ui) || pressGui(runtime_, p);
         if (!onGui_ && ui) {
             ui->pointerDown(kBotFinger, p);
         }

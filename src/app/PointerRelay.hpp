@@ -1,10 +1,11 @@
 #pragma once
 // Hands what an input source's pointer holds to the shared pointer path, as the window hands
-// a finger: a press over a control the last immediate-mode pass drew presses it (the action
-// panel), any other press, move and release goes to the interface (hit-testing, clipping and
+// a finger: while an advertisement is up it takes every press and only its close control
+// answers; a press over a control the last immediate-mode pass drew presses it (the action
+// panel); any other press, move and release goes to the interface (hit-testing, clipping and
 // scroll drags apply). The bot and a replay of its inputs reach the widgets only this way.
 // Called between frames with what the next frame's sample reports. Depends on the input
-// sample, the interface and the immediate-mode interface.
+// sample, the advertising service, the interface and the immediate-mode interface.
 
 #include "platform/input/InputSample.hpp"
 
@@ -27,7 +28,7 @@ public:
 private:
     Runtime& runtime_;
     bool down_ = false;
-    bool onGui_ = false; // The press went to an immediate-mode control.
+    bool onGui_ = false; // The press went to an advertisement or an immediate-mode control.
     Vector2 last_;
 };
 

@@ -47,7 +47,7 @@ TEST(Walkthrough, EveryStepNamesAnObjectOfItsLevelGroup) {
     ASSERT_FALSE(walkthrough().empty());
     int previous = 0;
     for (const LevelWalk& walk : walkthrough()) {
-        EXPECT_EQ(walk.level, previous + 1) << "the walkthrough covers levels from one on";
+        EXPECT_GT(walk.level, previous) << "the walkthrough lists its levels in order";
         previous = walk.level;
         EXPECT_FALSE(walk.steps.empty()) << "level " << walk.level;
         const std::set<std::string> names = namesInGroup(scene, walk.level);

@@ -1,6 +1,8 @@
 #include "app/autoplay/Bot.hpp"
 
+#include "app/autoplay/Counters.hpp"
 #include "app/autoplay/Gestures.hpp"
+#include "app/autoplay/Sidestep.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -20,11 +22,15 @@ constexpr double kStrikeInterval = 0.3;
 /// weapon's volume clear of it at rest and inside it at the swing's end, metres.
 constexpr float kTreeReach = 1.55f;
 /// The weapon's volume reaches this far ahead at rest and at the end of a swing, metres; a
-/// stone's and an enemy's collider radius.
+/// stone's collider radius.
 constexpr float kWeaponRest = 0.95f;
 constexpr float kWeaponSwing = 1.55f;
 constexpr float kStoneRadius = 0.8f;
-constexpr float kEnemyRadius = 0.4f;
+/// How far from a zone's centre the bot waits while the task is not done yet, metres.
+constexpr float kShortOfZone = 5.0f;
+/// Within this of where it strikes a stone the bot walks at the slow stick, metres.
+constexpr float kSlowDown = 1.0f;
+constexpr float kSlowStick = 0.4f;
 /// A corner of the path counts as reached this close, metres.
 constexpr float kCornerReached = 0.6f;
 /// How far from a "Failed" zone's centre the bot starts to veer off, metres (its box is 4 m).
@@ -51,25 +57,12 @@ std::string_view counterOf(StepKind kind) {
         return "Hud/TreeCounter/Text";
     case StepKind::Break:
         return "Hud/StoneCounter/Text";
-    case StepKind::Fight:
-        return "Hud/EnemyCounter/Text";
+    case StepKind::Fight: // His bar empties at once; the counter line rises only later.
     case StepKind::GoTo:
+    case StepKind::Complete:
         break;
     }
     return {};
-}
-
-bool shown(const PlayerView& view, std::string_view path) {
-    return !view.widgetsAt(path).empty();
-}
-
-std::optional<SeenWidget> buttonAt(const PlayerView& view, std::string_view path) {
-    for (const SeenWidget& w : view.widgetsAt(path)) {
-        if (w.kind == SeenWidgetKind::Button && w.interactable) {
-            return w;
-        }
-    }
-    return std::nullopt;
 }
 
 float flatDistance(Vector3 a, Vector3 b) {
@@ -78,6 +71,22 @@ float flatDistance(Vector3 a, Vector3 b) {
 
 std::string levelPath(int level) {
     return "Levels/Level" + std::to_string(level);
+}
+
+/// Where the walk goes on to: the first target from the current step on that shows and is
+/// not a warrior (the fight rolls that way).
+std::optional<Vector3> onward(const PlayerView& view, const LevelWalk& walk, std::size_t from,
+                              int level) {
+    for (std::size_t i = from; i < walk.steps.size(); ++i) {
+        if (walk.steps[i].kind == StepKind::Fight) {
+            continue;
+        }
+        if (const auto t =
+                view.object(levelPath(level) + "/" + std::string(walk.steps[i].target))) {
+            return t->position;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -101,58 +110,20 @@ void Bot::think(const PlayerView& view, BotInput& input) {
 }
 
 bool Bot::menus(const PlayerView& view, BotInput& input) {
-    // A conversation line: its Next, whenever one shows (the completion panel's Next too).
-    if (shown(view, "GameManager/Complete/Title")) {
-        if (const auto next = buttonAt(view, "GameManager/Complete/Next")) {
-            tapWidget(input, *next);
-            ++level_;
-            inLevel_ = false;
-            return true;
-        }
-        return false;
-    }
-    if (const auto start = buttonAt(view, "GameManager/Objective/Start")) {
-        tapWidget(input, *start);
+    switch (walker_.walk(view, input, level_)) {
+    case MenuStep::None:
+        break; // Nothing of the menus: what the level shows may still want a tap.
+    case MenuStep::Tapped:
+        return true;
+    case MenuStep::LevelStarted:
         inLevel_ = true;
+        lastTarget_.reset(); // Nothing of the level before is a target of this one.
         step_ = 0;
+        fighter_.reset();
         return true;
-    }
-    for (const std::string_view play : {"Menu/Play", "Hub/MainMenu/Play"}) {
-        if (const auto button = buttonAt(view, play)) {
-            tapWidget(input, *button);
-            return true;
-        }
-    }
-    if (shown(view, "Hub/LevelSelection/Row")) {
-        const std::string path = "Hub/LevelSelection/Row/Level" + std::to_string(level_);
-        std::string label;
-        for (const SeenWidget& w : view.widgetsAt(path + "/Label")) {
-            label = w.text;
-        }
-        if (label.empty()) {
-            label = "Level " + std::to_string(level_);
-        }
-        // The row may open anywhere: drag towards the start while later levels show.
-        ScrollToward toward = ScrollToward::End;
-        for (const SeenWidget& w : view.widgets()) {
-            const std::string_view prefix = "Hub/LevelSelection/Row/Level";
-            if (w.path.starts_with(prefix) &&
-                w.path.find('/', prefix.size()) == std::string::npos &&
-                std::atoi(w.path.c_str() + prefix.size()) > level_) {
-                toward = ScrollToward::Start;
-            }
-        }
-        if (bringIntoView(input, view, "Hub/LevelSelection/Row", label, toward) ==
-            ScrollStep::InView) {
-            if (const auto button = buttonAt(view, path)) {
-                tapWidget(input, *button);
-                return true;
-            }
-        }
-        return true;
-    }
-    if (const auto next = view.buttonLabelled("Next"); next && next->interactable) {
-        tapWidget(input, *next);
+    case MenuStep::LevelLeft:
+        ++level_;
+        inLevel_ = false;
         return true;
     }
     return false;
@@ -211,6 +182,7 @@ void Bot::steerTo(const PlayerView& view, BotInput& input, const SeenObject& me,
         dx += ax / distance * push;
         dz += az / distance * push;
     }
+    sidestep(view, me, dx, dz);
     steerAlong(view, input, dx, dz);
 }
 
@@ -226,7 +198,14 @@ void Bot::strike(BotInput& input) {
 void Bot::play(const PlayerView& view, BotInput& input) {
     const LevelWalk* walk = walkOf(level_);
     const auto me = view.object(kPlayer);
-    if (!walk || !me || step_ >= walk->steps.size()) {
+    if (!walk || !me) {
+        input.steer(0, 0);
+        return;
+    }
+    if (fighter_.act(view, input, *me, levelPath(level_), onward(view, *walk, step_, level_))) {
+        return; // A warrior is on the player: the step waits.
+    }
+    if (step_ >= walk->steps.size()) {
         input.steer(0, 0);
         return;
     }
@@ -245,16 +224,21 @@ void Bot::play(const PlayerView& view, BotInput& input) {
     if (!lastTarget_) {
         counterAtStart_ = counterValue(view, counterOf(step.kind));
     }
+    fall_.watch(*target); // Where a tree stands, the first time it is the step's.
     lastTarget_ = target->position;
     if (step.kind != StepKind::GoTo) {
         const int counter = counterValue(view, counterOf(step.kind));
-        if (counter >= 0 && counterAtStart_ >= 0 && counter > counterAtStart_) {
-            // The counter line went up: felled, broken or beaten.
+        if ((counter >= 0 && counterAtStart_ >= 0 && counter > counterAtStart_) ||
+            (step.kind == StepKind::Fell && fall_.fallen(*target))) {
+            // The counter line went up, or the tree was seen to fall: felled, broken or beaten.
             lastTarget_.reset();
             ++step_;
             input.steer(0, 0);
             return;
         }
+    }
+    if (step.kind != StepKind::GoTo && draw_.draw(view, input)) {
+        return;
     }
     const Vector3 t = target->position;
     switch (step.kind) {
@@ -281,21 +265,52 @@ void Bot::play(const PlayerView& view, BotInput& input) {
         strike(input);
         return;
     }
-    case StepKind::Break:
-    case StepKind::Fight: {
+    case StepKind::Fight:
+        // Walks up until he wakes and comes on (the fight takes over); once his bar is empty
+        // he is left to fall.
+        if (Fighter::beaten(view, target->path)) {
+            lastTarget_.reset();
+            ++step_;
+            input.steer(0, 0);
+            return;
+        }
+        steerTo(view, input, *me, t);
+        return;
+    case StepKind::Complete:
+        // The zone takes the player only as he steps in once the task is done: till then
+        // he waits short of it (stepping out again if a fight carried him in).
+        if (!countersFull(view)) {
+            const float d = flatDistance(me->position, t);
+            if (d < kShortOfZone) {
+                steerAlong(view, input, me->position.x - t.x, me->position.z - t.z);
+            } else if (d < kShortOfZone + 1) {
+                input.steer(0, 0);
+            } else {
+                steerTo(view, input, *me, t);
+            }
+            return;
+        }
+        steerTo(view, input, *me, t);
+        return;
+    case StepKind::Break: {
         // The weapon's volume must be clear of the target at rest and inside it at the
         // swing's end: a band of distances between the two.
-        const float radius = step.kind == StepKind::Break ? kStoneRadius : kEnemyRadius;
+        const float radius = kStoneRadius;
         const float nearest = kWeaponRest + radius + 0.05f;
         // Stands near the inner edge: the blade's sides reach less far than its middle.
         const float farthest = std::min(nearest + 0.2f, kWeaponSwing + radius - 0.1f);
         const float distance = flatDistance(me->position, t);
-        if (distance > farthest) {
+        // Slows down near the band, which a running step of a long frame would jump over.
+        if (distance > farthest + kSlowDown) {
             steerTo(view, input, *me, t);
             return;
         }
+        if (distance > farthest) {
+            steerAlong(view, input, t.x - me->position.x, t.z - me->position.z, kSlowStick);
+            return;
+        }
         if (distance < nearest) {
-            steerAlong(view, input, me->position.x - t.x, me->position.z - t.z);
+            steerAlong(view, input, me->position.x - t.x, me->position.z - t.z, kSlowStick);
             return;
         }
         if (!facing(view, input, *me, t.x - me->position.x, t.z - me->position.z)) {

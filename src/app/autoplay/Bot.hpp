@@ -1,13 +1,17 @@
 #pragma once
 // The bot: looks at what PlayerView shows and sets what its BotInput holds, once a frame.
-// Through the menus (Play on the title, Play in the hub, the level's button, Start, Next on
-// the completion panel) and each level's walkthrough steps: steering the stick along a path
-// on the mesh relative to the camera, standing strikes, taps on a conversation's Next.
-// Depends on BotInput, Gestures, PlayerView and the walkthrough.
+// Through the menus (MenuWalker: to each level and out of it, by the shop when it buys a
+// weapon) and each level's walkthrough steps: steering the stick along a path on the mesh
+// relative to the camera, standing strikes. Depends on BotInput, Gestures, MenuWalker,
+// PlayerView and the walkthrough.
 
 #include "app/PlayerView.hpp"
 #include "app/autoplay/BotInput.hpp"
+#include "app/autoplay/Fighter.hpp"
+#include "app/autoplay/MenuWalker.hpp"
+#include "app/autoplay/TreeFall.hpp"
 #include "app/autoplay/Walkthrough.hpp"
+#include "app/autoplay/WeaponDraw.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -18,10 +22,12 @@ namespace canopy::autoplay {
 class Bot {
 public:
     /// Plays levels from `first` on; `frameTime` is the unscaled seconds of a frame.
-    Bot(int first, double frameTime) : level_(first), frameTime_(frameTime) {}
+    Bot(int first, double frameTime) : level_(first), frameTime_(frameTime), fighter_(frameTime) {}
 
     void think(const PlayerView& view, BotInput& input);
     int level() const { return level_; }
+    /// The run plays on a saved game's store, not a fresh one (see MenuWalker).
+    void playsSavedGame() { walker_.playsSavedGame(); }
 
 private:
     bool menus(const PlayerView& view, BotInput& input);
@@ -41,6 +47,10 @@ private:
     int strikeWait_ = 0;
     int counterAtStart_ = -1;
     std::optional<Vector3> lastTarget_;
+    MenuWalker walker_;
+    Fighter fighter_;
+    WeaponDraw draw_{frameTime_};
+    TreeFall fall_;
 };
 
 } // namespace canopy::autoplay

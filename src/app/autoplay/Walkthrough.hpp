@@ -9,10 +9,12 @@
 namespace canopy::autoplay {
 
 enum class StepKind {
-    GoTo,  // Walk into the zone until it is gone (or the level ends).
-    Fell,  // Strike the tree from its east side until it has fallen.
-    Break, // Strike the stone until it is gone.
-    Fight, // Strike the enemy until it is gone.
+    GoTo,     // Walk into the zone until it is gone (or the level ends).
+    Fell,     // Strike the tree from its east side until it has fallen.
+    Break,    // Strike the stone until it is gone.
+    Fight,    // Fight the warrior until his health bar is empty.
+    Complete, // Walk into the zone once every counter line shown is full (it takes the player
+              // only then).
 };
 
 struct Step {

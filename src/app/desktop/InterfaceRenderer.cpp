@@ -218,8 +218,7 @@ Rect InterfaceRenderer::bannerRect(int position, Vector2 screen) {
 }
 
 Rect InterfaceRenderer::overlayCloseRect(Vector2 screen) {
-    const float side = std::max(40.0f, screen.y / 14.0f);
-    return {screen.x - side - 16, 16, side, side};
+    return AdNetworks::closeControlRect(screen);
 }
 
 void InterfaceRenderer::drawAds(const Runtime& runtime, ImDrawList& list, Vector2 screen) const {
@@ -319,11 +318,8 @@ void InterfaceRenderer::drawFrameStats(const FrameStats& stats, int drawn, ImDra
 }
 
 bool InterfaceRenderer::pressOverlays(Runtime& runtime, Vector2 point, Vector2 screen) const {
-    if (AdNetworks* ads = runtime.findService<AdNetworks>(); ads && ads->topOverlay()) {
-        // An advertisement covers the game: only its close button answers.
-        if (overlayCloseRect(screen).contains(point)) {
-            ads->closeOverlay();
-        }
+    if (AdNetworks* ads = runtime.findService<AdNetworks>();
+        ads && ads->pressOverlay(point, screen)) {
         return true;
     }
     if (ImmediateGui* gui = runtime.findService<ImmediateGui>()) {

@@ -74,6 +74,23 @@ bool AdNetworks::closeOverlay() {
     return simulator_->closeTopOverlay();
 }
 
+Rect AdNetworks::closeControlRect(Vector2 screen) {
+    // Big enough for a thumb on a small screen, clear of the corner's rounding.
+    const float side = std::max(40.0f, screen.y / 14.0f);
+    return {screen.x - side - 16, 16, side, side};
+}
+
+bool AdNetworks::pressOverlay(Vector2 point, Vector2 screen) {
+    if (!topOverlay()) {
+        return false;
+    }
+    // An advertisement covers the game: only its close control answers.
+    if (closeControlRect(screen).contains(point)) {
+        closeOverlay();
+    }
+    return true;
+}
+
 int AdNetworks::shownCount(AdSlot slot) const {
     return simulator_->shownCount(slot);
 }

@@ -2,8 +2,9 @@
 // The advertising service: owns the five network clients (simulated locally, configured by
 // assets/config/ads.json) and delivers their callbacks on the main thread at the start of
 // each frame. Components reach a network through runtime().service<AdNetworks>().primary()
-// and its kin. The screen's ad state (banners, full-screen overlays) is readable here for
-// the interface to draw; tools complete loads and deliver events through it. Depends on the
+// and its kin. The screen's ad state (banners, full-screen overlays and the overlay's close
+// control) is readable here for the interface to draw, and the pointer path offers a press
+// to the overlay here first; tools complete loads and deliver events through it. Depends on the
 // runtime, the client interfaces and AdSimulator.
 
 #include "platform/ads/AdConfig.hpp"
@@ -13,6 +14,7 @@
 #include "platform/ads/SecondAdNetwork.hpp"
 #include "platform/ads/ThirdAdNetwork.hpp"
 #include "platform/ads/VideoAdNetwork.hpp"
+#include "platform/math/Vector2.hpp"
 #include "platform/scene/Service.hpp"
 
 #include <memory>
@@ -62,6 +64,13 @@ public:
     std::optional<AdOverlay> topOverlay() const;
     /// The player closes the top overlay: its close callbacks run at once. False when none.
     bool closeOverlay();
+    /// Where the top overlay's close control sits on a screen of that size (pixels from the
+    /// top left): a square in the top right corner, the same in the window and headless.
+    static Rect closeControlRect(Vector2 screen);
+    /// A press at `point` on the pointer path while an overlay is up: the overlay takes it,
+    /// and closes when the press is on its close control. False (nothing taken) when no
+    /// overlay is up, so the press goes on to the game's own controls.
+    bool pressOverlay(Vector2 point, Vector2 screen);
     /// Shows that displayed an ad of the slot (for banners: banners made).
     int shownCount(AdSlot slot) const;
     /// Ad objects of the slot that still exist and are not disposed.

@@ -122,8 +122,9 @@ constexpr AdNetworkId networkOf(AdSlot slot) {
     return AdNetworkId::Primary;
 }
 
-/// A full-screen ad on screen. The newest open overlay is drawn on top; it is plain state
-/// and never takes a press meant for the game's own widgets.
+/// A full-screen ad on screen. The newest open overlay is drawn on top; while one is up the
+/// pointer path gives every press to it (AdNetworks::pressOverlay), and only its close
+/// control answers.
 struct AdOverlay {
     AdNetworkId network = AdNetworkId::Primary;
     AdFormat format = AdFormat::Interstitial;

@@ -1,0 +1,44 @@
+#pragma once
+// The bot's way through the menus to each level and out of it, one look at a time: an
+// advertisement's close control whenever one is up, Play on the title screen, Play in the hub,
+// the level's button in the row (dragged into view), Start on the objective panel, and Next on
+// the completion panel; or, when the cash covers a weapon it does not own, Menu there, Shop in
+// the hub, that weapon's Buy and then a Play in the shop, which leads to the level selection.
+// A shown Next (a conversation's line) is tapped too. Depends on BotInput, Gestures, Shopper
+// and PlayerView.
+
+#include "app/PlayerView.hpp"
+#include "app/autoplay/BotInput.hpp"
+#include "app/autoplay/Shopper.hpp"
+
+namespace canopy::autoplay {
+
+/// What one look at the menus came to.
+enum class MenuStep {
+    None,         // No menu wants a tap: the level (if any) is the bot's to play.
+    Tapped,       // A tap (or a drag) is under way; look again once it has taken.
+    LevelStarted, // Start on the objective panel: the level begins.
+    LevelLeft,    // Left the completion panel: on to the next level.
+};
+
+class MenuWalker {
+public:
+    /// Looks at the screen once, on the way to `level` (1 to 10), and taps what leads there.
+    MenuStep walk(const PlayerView& view, BotInput& input, int level);
+
+    /// A saved game: the cash is not known, so the first visit to the hub opens the shop to
+    /// read it before any level.
+    void playsSavedGame() { shopper_.forgetCash(); }
+    const Shopper& shopper() const { return shopper_; }
+
+private:
+    MenuStep leaveCompletion(const PlayerView& view, BotInput& input);
+    MenuStep hubMenu(const PlayerView& view, BotInput& input);
+    MenuStep shop(const PlayerView& view, BotInput& input);
+    MenuStep levelRow(const PlayerView& view, BotInput& input, int level);
+
+    Shopper shopper_;
+    bool toShop_ = false; // Left a level by Menu to buy a weapon, or to read the cash.
+};
+
+} // namespace canopy::autoplay
