@@ -40,17 +40,16 @@ std::uint16_t PhaseReport::sceneIndex(const std::string& name) {
     return static_cast<std::uint16_t>(sceneNames_.size() - 1);
 }
 
-void PhaseReport::frame(double dt) {
+bool PhaseReport::frame(const std::function<bool()>& runFrame) {
     if (file_.empty()) {
-        runtime_.frame(dt);
-        return;
+        return runFrame();
     }
     // The old scene still lives when the new one is built, so a switch shows as a new pointer,
     // even to a scene of the same name.
     const Scene* scene = runtime_.activeScene();
     std::uint16_t index = sceneIndex(sceneName(runtime_));
     const double start = secondsNow();
-    runtime_.frame(dt);
+    const bool running = runFrame();
     const double seconds = secondsNow() - start;
     if (runtime_.activeScene() != scene) {
         index = sceneIndex("(switch)");
@@ -60,6 +59,7 @@ void PhaseReport::frame(double dt) {
                        .botMicros = static_cast<float>(botSeconds_ * 1e6)});
     botTotal_ += botSeconds_;
     botSeconds_ = 0;
+    return running;
 }
 
 PhaseReport::~PhaseReport() {

@@ -9,6 +9,7 @@
 #include "platform/scene/Runtime.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,9 @@ public:
         botSeconds_ += secondsNow() - start;
         return result;
     }
-    /// One frame of the runtime, timed and tagged with its scene.
-    void frame(double dt);
+    /// One frame of the runtime (what `runFrame` does: the stage's frame), timed and tagged
+    /// with its scene; answers what `runFrame` answered.
+    bool frame(const std::function<bool()>& runFrame);
 
 private:
     // Small, so that a long run's record hardly adds to the resident set it is measured by.
