@@ -1,6 +1,7 @@
 #include "app/AutoplayHost.hpp"
 
 #include "app/GameRuntime.hpp"
+#include "app/PhaseReport.hpp"
 #include "app/PlayerView.hpp"
 #include "app/PointerRelay.hpp"
 #include "app/autoplay/Bot.hpp"
@@ -67,15 +68,50 @@ struct RunSetup {
     int height = 720;
 };
 
-std::unique_ptr<Runtime> startRuntime(const CommandLine& cl, const RunSetup& setup,
-                                      const std::filesystem::path& dataDir) {
-    RuntimeOptions options;
-    options.assetDir = cl.assetDir;
-    options.dataDir = dataDir;
+/// The headless stage: a runtime of its own, each frame run at once, nothing shown.
+class HeadlessStage : public AutoplayStage {
+public:
+    Runtime* open(const RuntimeOptions& options, int width, int height) override {
+        runtime_ = createGameRuntime(options);
+        runtime_->app().setScreenSize(width, height);
+        return runtime_.get();
+    }
+    bool frame(double dt) override {
+        runtime_->frame(dt);
+        return true;
+    }
+    void close() override { runtime_.reset(); }
+
+private:
+    std::unique_ptr<Runtime> runtime_;
+};
+
+/// Closes the stage when the run ends, before its folder is removed.
+class StageGuard {
+public:
+    explicit StageGuard(AutoplayStage& stage) : stage_(stage) {}
+    ~StageGuard() { stage_.close(); }
+    StageGuard(const StageGuard&) = delete;
+    StageGuard& operator=(const StageGuard&) = delete;
+
+private:
+    AutoplayStage& stage_;
+};
+
+/// Opens the stage on the run's store, writes the unlock keys of `--levels` and builds the
+/// first scene. The screen is what the stage opened (a window may differ from the size asked).
+/// Null when it cannot start, with `status` 3 when the stage did not open, else 2.
+Runtime* startRuntime(const CommandLine& cl, RunSetup& setup, const std::filesystem::path& dataDir,
+                      AutoplayStage& stage, int& status) {
+    RuntimeOptions options = runtimeOptionsFor(cl, dataDir);
     options.seed = setup.seed;
-    options.headless = true;
-    auto runtime = createGameRuntime(options);
-    runtime->app().setScreenSize(setup.width, setup.height);
+    Runtime* runtime = stage.open(options, setup.width, setup.height);
+    status = runtime ? 2 : 3;
+    if (!runtime) {
+        return nullptr;
+    }
+    setup.width = runtime->app().screenWidth();
+    setup.height = runtime->app().screenHeight();
     if (setup.levels) {
         // As a saved game holds them: the unlock flags of levels two to the last, nothing more.
         for (int level = 2; level <= setup.levels->last; ++level) {
@@ -94,8 +130,8 @@ std::unique_ptr<Runtime> startRuntime(const CommandLine& cl, const RunSetup& set
 
 /// Plays frames until the run is over: `think` sets what the source holds, then the relay,
 /// the recorder and the frame. Prints the table and answers the exit status.
-int playFrames(Runtime& runtime, const RunSetup& setup, const std::function<bool()>& think,
-               const std::function<const InputSample&()>& held,
+int playFrames(Runtime& runtime, AutoplayStage& stage, const RunSetup& setup,
+               const std::function<bool()>& think, const std::function<const InputSample&()>& held,
                const std::function<void(const InputSample&)>& record) {
     const autoplay::LevelSpan span = setup.levels.value_or(autoplay::LevelSpan{});
     // The bot plays the levels its walkthrough covers, from the first on; the rest of the
@@ -113,6 +149,7 @@ int playFrames(Runtime& runtime, const RunSetup& setup, const std::function<bool
     };
     const PlayerView view(runtime);
     PointerRelay relay(runtime);
+    PhaseReport report(runtime); // CANOPY_PHASE_TIMES=FILE: where the frames' time went.
     autoplay::Scoreboard board(span.first);
     std::puts(autoplay::tableHeader().c_str());
     if (count == 0) {
@@ -124,12 +161,16 @@ int playFrames(Runtime& runtime, const RunSetup& setup, const std::function<bool
     const long long trace = traceText ? std::atoll(traceText) : 0;
     const long long limit = static_cast<long long>(kSecondsPerLevel * count / setup.dt);
     for (long long frame = 0; frame < limit; ++frame) {
-        if (!think()) {
+        if (!report.bot(think)) {
             break;
         }
         relay.forward(held());
         record(held());
-        runtime.frame(setup.dt);
+        if (!report.frame([&] { return stage.frame(setup.dt); })) {
+            std::fprintf(stderr, "canopy: the window was closed at level %d\n",
+                         span.first + static_cast<int>(board.results().size()));
+            return 1;
+        }
         if (trace > 0 && frame % trace == 0) {
             std::fprintf(stderr, "frame %lld\n", frame);
             for (const SeenWidget& w : view.widgets()) {
@@ -149,7 +190,7 @@ int playFrames(Runtime& runtime, const RunSetup& setup, const std::function<bool
                              me->yaw);
             }
         }
-        if (board.watch(view)) {
+        if (report.bot([&] { return board.watch(view); })) {
             const autoplay::LevelResult& r = board.results().back();
             std::puts(autoplay::tableLine(r).c_str());
             std::fflush(stdout);
@@ -168,7 +209,7 @@ int playFrames(Runtime& runtime, const RunSetup& setup, const std::function<bool
 
 } // namespace
 
-int runAutoplay(const CommandLine& cl) {
+int runAutoplay(const CommandLine& cl, AutoplayStage* stage) {
     RunFolder folder(cl);
     if (folder.dir().empty()) {
         std::fprintf(stderr, "canopy: no temporary folder for the bot's store\n");
@@ -183,11 +224,17 @@ int runAutoplay(const CommandLine& cl) {
                          cl.record->string().c_str());
             return 2;
         }
-        autoplay::writeHeader(out, {setup.seed, setup.dt, setup.levels, setup.width, setup.height});
     }
-    auto runtime = startRuntime(cl, setup, folder.dir());
+    HeadlessStage headless;
+    AutoplayStage& on = stage ? *stage : headless;
+    const StageGuard guard(on);
+    int status = 0;
+    Runtime* runtime = startRuntime(cl, setup, folder.dir(), on, status);
     if (!runtime) {
-        return 2;
+        return status;
+    }
+    if (out) {
+        autoplay::writeHeader(out, {setup.seed, setup.dt, setup.levels, setup.width, setup.height});
     }
     auto& input = static_cast<autoplay::BotInput&>(runtime->service<TouchControls>().addSource(
         std::make_unique<autoplay::BotInput>(setup.dt)));
@@ -198,7 +245,7 @@ int runAutoplay(const CommandLine& cl) {
         bot.playsSavedGame();
     }
     return playFrames(
-        *runtime, setup,
+        *runtime, on, setup,
         [&] {
             bot.think(view, input);
             return true;
@@ -211,7 +258,7 @@ int runAutoplay(const CommandLine& cl) {
         });
 }
 
-int runReplay(const CommandLine& cl) {
+int runReplay(const CommandLine& cl, AutoplayStage* stage) {
     std::ifstream in(*cl.replay);
     if (!in) {
         std::fprintf(stderr, "canopy: cannot read the recording %s\n", cl.replay->string().c_str());
@@ -230,14 +277,24 @@ int runReplay(const CommandLine& cl) {
         return 2;
     }
     RunSetup setup{h.seed, h.frameTime, h.levels, h.screenWidth, h.screenHeight};
-    auto runtime = startRuntime(cl, setup, folder.dir());
+    HeadlessStage headless;
+    AutoplayStage& on = stage ? *stage : headless;
+    const StageGuard guard(on);
+    int status = 0;
+    Runtime* runtime = startRuntime(cl, setup, folder.dir(), on, status);
     if (!runtime) {
+        return status;
+    }
+    if (setup.width != h.screenWidth || setup.height != h.screenHeight) {
+        // The pointer's places were recorded on the recording's screen.
+        std::fprintf(stderr, "canopy: the recording's screen is %dx%d, this one %dx%d\n",
+                     h.screenWidth, h.screenHeight, setup.width, setup.height);
         return 2;
     }
     auto& input = static_cast<autoplay::ReplayInput&>(runtime->service<TouchControls>().addSource(
         std::make_unique<autoplay::ReplayInput>(std::move(read.recording->frames))));
     return playFrames(
-        *runtime, setup, [&] { return !input.finished(); },
+        *runtime, on, setup, [&] { return !input.finished(); },
         [&]() -> const InputSample& { return input.held(); }, [](const InputSample&) {});
 }
 

@@ -55,15 +55,16 @@ const char* usageText() {
            "  --scenario FILE    run a scenario; exit 0 when every expectation held, 1 when\n"
            "                     one did not, 2 when the file is malformed; in a window where\n"
            "                     a display exists (its screenshot lines write pictures)\n"
-           "  --window           run a scenario in a window (without a display: exit 3)\n"
+           "  --window           run a scenario or the bot in a window (without a display:\n"
+           "                     exit 3)\n"
            "  --screenshot FILE  render frames and write the last one as a PNG\n"
-           "  --autoplay         the bot plays the game from the splash, through the touch\n"
-           "                     controls, and prints a table of the levels; exit 0 when\n"
-           "                     every level played was completed, 1 at the first that was not\n"
+           "  --autoplay         the bot plays the game from the splash and prints its table;\n"
+           "                     in a window where a display exists, else (or with\n"
+           "                     --headless) headless\n"
            "  --levels A-B       with --autoplay, only levels A to B (1 to 10), or one level\n"
            "  --record FILE      with --autoplay, write what the bot held, frame by frame\n"
-           "  --replay FILE      play a recording's inputs back, with no bot, and print the\n"
-           "                     same table\n";
+           "  --replay FILE      play a recording's inputs back with no bot, printing the same\n"
+           "                     table (in a window as --autoplay is)\n";
 }
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {

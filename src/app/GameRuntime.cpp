@@ -1,5 +1,6 @@
 #include "app/GameRuntime.hpp"
 
+#include "app/CommandLine.hpp"
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/animation/AnimationSystem.hpp"
 #include "platform/audio/Audio.hpp"
@@ -11,6 +12,16 @@
 #include "platform/ui/Interface.hpp"
 
 namespace canopy {
+
+RuntimeOptions runtimeOptionsFor(const CommandLine& commandLine,
+                                 const std::filesystem::path& dataDir, bool headless) {
+    RuntimeOptions options;
+    options.assetDir = commandLine.assetDir;
+    options.dataDir = dataDir;
+    options.seed = commandLine.seed;
+    options.headless = headless;
+    return options;
+}
 
 std::unique_ptr<Runtime> createGameRuntime(const RuntimeOptions& options, GameRuntimeKind kind,
                                            std::unique_ptr<AudioOutput> audio) {

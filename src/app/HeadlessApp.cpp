@@ -23,17 +23,8 @@ bool hasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-RuntimeOptions runtimeOptions(const CommandLine& cl, const std::filesystem::path& dataDir) {
-    RuntimeOptions options;
-    options.assetDir = cl.assetDir;
-    options.dataDir = dataDir;
-    options.seed = cl.seed;
-    options.headless = true;
-    return options;
-}
-
 int runHeadless(const CommandLine& cl) {
-    auto runtime = createGameRuntime(runtimeOptions(cl, cl.dataDir.value_or(defaultDataDir())));
+    auto runtime = createGameRuntime(runtimeOptionsFor(cl, cl.dataDir.value_or(defaultDataDir())));
     runtime->app().setScreenSize(cl.screenWidth, cl.screenHeight);
     const bool known = cl.scene ? runtime->scenes().load(*cl.scene) : runtime->scenes().load(0);
     if (!known) {
@@ -73,11 +64,15 @@ int runCanopy(int argc, char** argv) {
         }
     }
     try {
-        if (cl.autoplay) {
-            return runAutoplay(cl);
-        }
-        if (cl.replay) {
-            return runReplay(cl);
+        if (cl.autoplay || cl.replay) {
+            // The bot plays in a window where a display exists, as the game runs.
+            if (cl.window || (!cl.headless && hasDisplay())) {
+                return runWindowedAutoplay(cl);
+            }
+            if (!cl.headless) {
+                std::fprintf(stderr, "canopy: no display found, the bot plays headless\n");
+            }
+            return cl.autoplay ? runAutoplay(cl) : runReplay(cl);
         }
         if (cl.scenario) {
             const bool windowed = cl.window || (!cl.headless && hasDisplay());

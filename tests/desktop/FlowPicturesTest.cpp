@@ -182,7 +182,9 @@ TEST_P(FlowPictures, TheMainFlowsReadOnThisScreen) {
     // The banner keeps its strip; the countdown below it shows its own pixels.
     const RgbaImage playing = readPng(dir / "playing.png");
     const Rect banner = InterfaceRenderer::bannerRect(0, screen);
-    const Rect countdown{screen.x * 0.5f - 100 * s, 62 * s, 200 * s, 40 * s};
+    // The countdown, top centre, right of the character's option toggles: its left edge 20
+    // reference pixels left of the middle, 52 down.
+    const Rect countdown{screen.x * 0.5f - 20 * s, 52 * s, 200 * s, 40 * s};
     EXPECT_FALSE(overlaps(banner, countdown));
     const Colour bannerPixels = meanOf(playing, banner),
                  countdownPixels = meanOf(playing, countdown);
@@ -358,10 +360,11 @@ TEST(OnScreenControlsLayout, ControlsKeepClearOfTheCharactersActionPanel) {
                 EXPECT_FALSE(overlaps(c.rect, other.rect)) << c.label << " over " << other.label;
             }
         }
-        // And the level's own buttons (the weapon button, the pause button) stay free of them.
+        // And the level's own widgets (the weapon and pause buttons, the countdown, the
+        // counters, the objective banner and the mission line) stay free of them.
         for (const Interface::Placed& placed : session.runtime().service<Interface>().layout()) {
-            const Button* button = placed.widget->object().getComponent<Button>();
-            if (button != nullptr && placed.widget->visible() && button->visible()) {
+            if (placed.widget->visible() && placed.place.visible.width > 0 &&
+                placed.place.visible.height > 0 && !c.debug) {
                 EXPECT_FALSE(overlaps(c.rect, placed.place.visible))
                     << c.label << " overlaps " << placed.widget->object().name();
             }

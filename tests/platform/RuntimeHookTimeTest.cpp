@@ -1,6 +1,7 @@
 // The per-frame figure of time spent inside component hooks: each phase's time goes to that
 // phase, and a frame with nothing to run reports nothing. Lower bounds only: a hook that
-// busies itself for a known time shows at least that time in its own phase.
+// busies itself for a known time shows at least that time in its own phase. The same for the
+// phase times a tool asks for: a service's time goes to its own phase, summed over frames.
 
 #include "platform/scene/RuntimeInternals.hpp"
 #include "support/TestRuntime.hpp"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
 
 namespace canopy::test {
 namespace {
@@ -104,6 +107,61 @@ TEST(HookTime, AFrameWithNothingToRunReportsNothing) {
     rt->frame(kFrame);
     EXPECT_EQ(RuntimeInternals(*rt).lastHookTimes().total(), 0.0)
         << "the figure is the last frame's own, not a running sum";
+}
+
+/// A service that keeps itself busy in one phase of the frame only.
+class BusyService : public Service {
+public:
+    explicit BusyService(ServicePhase phase) : phase_(phase) {}
+    void beginFrame() override { busyIn(ServicePhase::BeginFrame); }
+    void physicsStep(double) override { busyIn(ServicePhase::PhysicsStep); }
+    void animate(double) override { busyIn(ServicePhase::Animate); }
+    void beginInterfacePass() override { busyIn(ServicePhase::BeginInterface); }
+    void endInterfacePass() override { busyIn(ServicePhase::EndInterface); }
+    void endFrame() override { busyIn(ServicePhase::EndFrame); }
+
+private:
+    void busyIn(ServicePhase p) const {
+        if (phase_ == p) {
+            busy();
+        }
+    }
+    ServicePhase phase_;
+};
+
+/// Does nothing; stands before the busy one so each call is told apart.
+class IdleService : public Service {};
+
+TEST(PhaseTimes, EachServiceCountsInItsOwnPhaseSummedOverFrames) {
+    for (const ServicePhase phase :
+         {ServicePhase::BeginFrame, ServicePhase::PhysicsStep, ServicePhase::Animate,
+          ServicePhase::BeginInterface, ServicePhase::EndInterface, ServicePhase::EndFrame}) {
+        SCOPED_TRACE(std::string(servicePhaseName(phase)));
+        std::unique_ptr<Runtime> rt = makeRuntime();
+        rt->addService(std::make_unique<IdleService>());
+        rt->addService(std::make_unique<BusyService>(phase));
+        RuntimeInternals(*rt).measurePhases();
+        constexpr int kFrames = 2;
+        for (int i = 0; i < kFrames; ++i) {
+            rt->frame(Time::kFixedStep); // one physics step a frame
+        }
+        const PhaseTimes& t = *RuntimeInternals(*rt).phaseTimes();
+        EXPECT_EQ(t.frames, kFrames);
+        ASSERT_EQ(t.services.size(), 2u);
+        EXPECT_EQ(t.services[0].name, "IdleService");
+        EXPECT_EQ(t.services[1].name, "BusyService");
+        const double spent = t.service("BusyService")->seconds[static_cast<std::size_t>(phase)];
+        EXPECT_GE(spent, kFrames * kBusySeconds);
+        EXPECT_LT(t.service("IdleService")->total(), spent);
+        EXPECT_GE(t.frameSeconds, t.service("BusyService")->total());
+    }
+}
+
+TEST(PhaseTimes, OffUnlessAskedFor) {
+    std::unique_ptr<Runtime> rt = makeRuntime();
+    rt->addService(std::make_unique<IdleService>());
+    rt->frame(kFrame);
+    EXPECT_EQ(RuntimeInternals(*rt).phaseTimes(), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "app/desktop/DesktopApp.hpp"
 
+#include "app/AutoplayHost.hpp"
 #include "app/CommandLine.hpp"
+#include "app/GameRuntime.hpp"
 #include "app/desktop/DesktopSession.hpp"
 #include "app/desktop/PngFile.hpp"
 #include "app/scenario/ScenarioRunner.hpp"
@@ -12,15 +14,6 @@ namespace canopy {
 namespace {
 
 constexpr long long kScreenshotFrames = 60;
-
-RuntimeOptions runtimeOptions(const CommandLine& cl) {
-    RuntimeOptions options;
-    options.assetDir = cl.assetDir;
-    options.dataDir = cl.dataDir.value_or(defaultDataDir());
-    options.seed = cl.seed;
-    options.headless = false;
-    return options;
-}
 
 int screenshot(DesktopSession& session, const CommandLine& cl) {
     const long long frames =
@@ -39,7 +32,51 @@ int screenshot(DesktopSession& session, const CommandLine& cl) {
     return 0;
 }
 
+/// The bot's run in a shown window: the window's own input stays live (F3, F11, closing it),
+/// the bot's source and relay play as headless, and every frame lasts the fixed frame time.
+class WindowStage : public AutoplayStage {
+public:
+    explicit WindowStage(double dt) : dt_(dt) {}
+
+    Runtime* open(const RuntimeOptions& options, int width, int height) override {
+        RuntimeOptions windowed = options;
+        windowed.headless = false;
+        DesktopOptions window;
+        window.width = width;
+        window.height = height;
+        window.fixedFrameTime = dt_;
+        try {
+            session_ = std::make_unique<DesktopSession>(windowed, window);
+        } catch (const DesktopError& e) {
+            std::fprintf(stderr, "canopy: %s\n", e.what());
+            return nullptr;
+        }
+        const Vector2 screen = session_->screenSize();
+        std::fprintf(stderr, "canopy: the bot plays in a window of %dx%d\n",
+                     static_cast<int>(screen.x), static_cast<int>(screen.y));
+        return &session_->runtime();
+    }
+    bool frame(double dt) override {
+        if (!session_->beginFrame()) {
+            return false;
+        }
+        session_->runtime().frame(dt);
+        session_->present();
+        return true;
+    }
+    void close() override { session_.reset(); }
+
+private:
+    double dt_;
+    std::unique_ptr<DesktopSession> session_;
+};
+
 } // namespace
+
+int runWindowedAutoplay(const CommandLine& cl) {
+    WindowStage stage(cl.dt);
+    return cl.replay ? runReplay(cl, &stage) : runAutoplay(cl, &stage);
+}
 
 int runWindowed(const CommandLine& cl) {
     DesktopOptions options;
@@ -53,7 +90,8 @@ int runWindowed(const CommandLine& cl) {
     }
     std::unique_ptr<DesktopSession> session;
     try {
-        session = std::make_unique<DesktopSession>(runtimeOptions(cl), options);
+        session = std::make_unique<DesktopSession>(
+            runtimeOptionsFor(cl, cl.dataDir.value_or(defaultDataDir()), false), options);
     } catch (const DesktopError& e) {
         std::fprintf(stderr, "canopy: %s\n", e.what());
         return 3;

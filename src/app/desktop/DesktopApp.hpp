@@ -10,6 +10,10 @@ struct CommandLine;
 /// `cl.frames` frames (default 60) at `cl.screenWidth` x `cl.screenHeight` and writes the
 /// last as a PNG. Returns the exit status (2 for an unknown scene, 3 without a window).
 int runWindowed(const CommandLine& cl);
+/// The bot (`--autoplay`) or a replay of its recording (`--replay`) in a window: the same
+/// run as headless, at the command line's fixed frame time, shown as it plays; exit statuses
+/// as headless, 3 when no window can be made.
+int runWindowedAutoplay(const CommandLine& cl);
 /// A scenario run in a window, so its `screenshot` lines write pictures; exit statuses as a
 /// headless scenario's, 3 when no window can be made.
 int runWindowedScenario(const CommandLine& cl);

@@ -283,11 +283,7 @@ int runScenarioFile(const CommandLine& cl, const ScenarioHost& host) {
         temporary = true;
     }
 
-    RuntimeOptions options;
-    options.assetDir = cl.assetDir;
-    options.dataDir = dataDir;
-    options.seed = cl.seed;
-    options.headless = true;
+    const RuntimeOptions options = runtimeOptionsFor(cl, dataDir);
     int status = 0;
     std::string report;
     if (host) {

@@ -18,6 +18,15 @@ struct HookTimes {
         return fixedSteps + frameSteps + routinesAndCalls + afterFrameSteps + interfaceSteps +
                endOfFrameRoutines;
     }
+    HookTimes& operator+=(const HookTimes& o) {
+        fixedSteps += o.fixedSteps;
+        frameSteps += o.frameSteps;
+        routinesAndCalls += o.routinesAndCalls;
+        afterFrameSteps += o.afterFrameSteps;
+        interfaceSteps += o.interfaceSteps;
+        endOfFrameRoutines += o.endOfFrameRoutines;
+        return *this;
+    }
 };
 
 } // namespace canopy

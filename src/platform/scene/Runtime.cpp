@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <utility>
 
 namespace canopy {
@@ -43,6 +45,17 @@ template <class Work> void timed(double& spent, Work&& work) {
     const double start = secondsNow();
     work();
     spent += secondsNow() - start;
+}
+
+/// A service's class name as a tool prints it: demangled, without the namespace.
+std::string serviceName(const Service& service) {
+    const char* mangled = typeid(service).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    const std::size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
 } // namespace
@@ -92,6 +105,8 @@ void Runtime::removeTransformObserver(TransformObserver& observer) {
 // The frame. Each phase is documented in docs/ARCHITECTURE.md; keep the two in step.
 
 void Runtime::frame(double unscaledDelta) {
+    PhaseTimes* const measuring = phaseTimes_.get(); // Whole frames only.
+    const double start = measuring ? secondsNow() : 0;
     beginFrame(unscaledDelta); // (1) input, clicks, callbacks; (2) the frame's scaled time
     runStarts();               // (3) pending creations ran when their objects did; starts
     physicsSteps();            // (4)
@@ -102,13 +117,50 @@ void Runtime::frame(double unscaledDelta) {
     afterFrameSteps();     // (8)
     interfacePass();       // (9)
     endOfFrame();          // (10)
+    if (measuring) {
+        ++measuring->frames;
+        measuring->frameSeconds += secondsNow() - start;
+    }
+}
+
+void Runtime::measurePhases() {
+    if (!phaseTimes_) {
+        phaseTimes_ = std::make_unique<PhaseTimes>();
+    }
+}
+
+template <class Call> void Runtime::eachService(ServicePhase phase, Call call) {
+    if (!phaseTimes_) [[likely]] {
+        for (const auto& s : services_) {
+            call(*s);
+        }
+        return;
+    }
+    std::vector<PhaseTimes::ServiceTimes>& times = phaseTimes_->services;
+    while (times.size() < services_.size()) {
+        times.push_back({.name = serviceName(*services_[times.size()])});
+    }
+    // Index loop: the measured calls stay in step with their services.
+    for (std::size_t i = 0; i < services_.size(); ++i) {
+        const double start = secondsNow();
+        call(*services_[i]);
+        times[i].seconds[static_cast<std::size_t>(phase)] += secondsNow() - start;
+    }
+}
+
+template <class Work> void Runtime::measured(double PhaseTimes::*spent, Work work) {
+    if (!phaseTimes_) [[likely]] {
+        work();
+        return;
+    }
+    const double start = secondsNow();
+    work();
+    (*phaseTimes_).*spent += secondsNow() - start;
 }
 
 void Runtime::beginFrame(double unscaledDelta) {
     app_.reapOpeners();
-    for (const auto& s : services_) {
-        s->beginFrame();
-    }
+    eachService(ServicePhase::BeginFrame, [](Service& s) { s.beginFrame(); });
     time_.beginFrame(unscaledDelta);
 }
 
@@ -123,9 +175,7 @@ void Runtime::physicsSteps() {
         physicsAccumulator_ -= Time::kFixedStep;
         time_.inFixedStep_ = true;
         timedStep(kFixedList, hookTimes_.fixedSteps, [](Component& c) { c.onFixedUpdate(); });
-        for (const auto& s : services_) {
-            s->physicsStep(Time::kFixedStep);
-        }
+        eachService(ServicePhase::PhysicsStep, [](Service& s) { s.physicsStep(Time::kFixedStep); });
         time_.inFixedStep_ = false;
     }
     physicsAccumulator_ = std::max(0.0, physicsAccumulator_);
@@ -190,9 +240,7 @@ void Runtime::dueRoutinesAndCalls() {
 }
 
 void Runtime::animation() {
-    for (const auto& s : services_) {
-        s->animate(time_.delta_);
-    }
+    eachService(ServicePhase::Animate, [this](Service& s) { s.animate(time_.delta_); });
 }
 
 void Runtime::afterFrameSteps() {
@@ -200,13 +248,9 @@ void Runtime::afterFrameSteps() {
 }
 
 void Runtime::interfacePass() {
-    for (const auto& s : services_) {
-        s->beginInterfacePass();
-    }
+    eachService(ServicePhase::BeginInterface, [](Service& s) { s.beginInterfacePass(); });
     timedStep(kGuiList, hookTimes_.interfaceSteps, [](Component& c) { c.onGui(); });
-    for (const auto& s : services_) {
-        s->endInterfacePass();
-    }
+    eachService(ServicePhase::EndInterface, [](Service& s) { s.endInterfacePass(); });
 }
 
 void Runtime::endOfFrame() {
@@ -214,16 +258,17 @@ void Runtime::endOfFrame() {
         timed(hookTimes_.endOfFrameRoutines,
               [this] { routines_.resumeEndOfFrame(time_.gameTime_, time_.frame_); });
     }
+    if (phaseTimes_) {
+        phaseTimes_->hooks += hookTimes_;
+    }
     lastHookTimes_ = std::exchange(hookTimes_, HookTimes());
-    destroyPending();
+    measured(&PhaseTimes::destruction, [this] { destroyPending(); });
     if (stepListsDirty_) {
         pruneStepLists();
     }
-    store_->commit();
-    for (const auto& s : services_) {
-        s->endFrame();
-    }
-    scenes_->endOfFrame();
+    measured(&PhaseTimes::storeCommit, [this] { store_->commit(); });
+    eachService(ServicePhase::EndFrame, [](Service& s) { s.endFrame(); });
+    measured(&PhaseTimes::sceneSwitches, [this] { scenes_->endOfFrame(); });
 }
 
 bool Runtime::canStep(const Component& c) const {
@@ -537,9 +582,7 @@ void Runtime::switchScene(std::unique_ptr<Scene> scene, const std::vector<Object
             activateTree(*root);
         }
     }
-    for (const auto& s : services_) {
-        s->sceneLoaded(*active_);
-    }
+    eachService(ServicePhase::SceneLoaded, [this](Service& s) { s.sceneLoaded(*active_); });
 }
 
 SceneObject* Runtime::find(std::string_view nameOrPath) const {

@@ -11,6 +11,7 @@
 #include "platform/registry/Value.hpp"
 #include "platform/scene/DelayedCalls.hpp"
 #include "platform/scene/HookTimes.hpp"
+#include "platform/scene/PhaseTimes.hpp"
 #include "platform/scene/RoutineScheduler.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneObject.hpp"
@@ -199,6 +200,11 @@ private:
     /// Runs one step pass and adds the time spent in it to `spent` (nothing for an empty one).
     template <class Hook> void timedStep(StepList list, double& spent, Hook hook);
     void pruneStepLists();
+    /// Calls every service in order, timing each call when phases are measured.
+    template <class Call> void eachService(ServicePhase phase, Call call);
+    /// Runs `work`, adding its time to `spent` when phases are measured.
+    template <class Work> void measured(double PhaseTimes::*spent, Work work);
+    void measurePhases();
 
     // Frame phases.
     void beginFrame(double unscaledDelta);
@@ -237,8 +243,9 @@ private:
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     double physicsAccumulator_ = 0;
-    HookTimes hookTimes_;     // Of the frame running.
-    HookTimes lastHookTimes_; // Of the last whole frame.
+    HookTimes hookTimes_;                    // Of the frame running.
+    HookTimes lastHookTimes_;                // Of the last whole frame.
+    std::unique_ptr<PhaseTimes> phaseTimes_; // Only while a tool measures the phases.
     std::uint64_t nextCreationOrder_ = 1;
 };
 

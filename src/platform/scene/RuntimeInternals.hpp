@@ -62,6 +62,11 @@ public:
     /// Time spent inside component hooks during the last whole frame, by phase.
     const HookTimes& lastHookTimes() const { return runtime_.lastHookTimes_; }
 
+    /// From now on, sums where each frame's time goes (see PhaseTimes.hpp); off by default.
+    void measurePhases() { runtime_.measurePhases(); }
+    /// The sums so far; nullptr while phases are not measured.
+    const PhaseTimes* phaseTimes() const { return runtime_.phaseTimes_.get(); }
+
 private:
     Runtime& runtime_;
 };
