@@ -2,6 +2,7 @@
 
 #include "app/autoplay/Counters.hpp"
 #include "app/autoplay/Gestures.hpp"
+#include "app/autoplay/ScreenReading.hpp"
 #include "app/autoplay/Sidestep.hpp"
 
 #include <algorithm>
@@ -67,10 +68,6 @@ std::string_view counterOf(StepKind kind) {
         break;
     }
     return {};
-}
-
-float flatDistance(Vector3 a, Vector3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
 }
 
 std::string levelPath(int level) {

@@ -1,6 +1,7 @@
 #include "app/autoplay/Climber.hpp"
 
 #include "app/autoplay/Gestures.hpp"
+#include "app/autoplay/ScreenReading.hpp"
 
 #include <cmath>
 
@@ -27,10 +28,6 @@ constexpr double kLeaveSeconds = 6.0;
 constexpr float kZoneReached = 1.0f;
 /// Once up, this long hands off so that the landing settles before walking on.
 constexpr double kSettleSeconds = 0.5;
-
-float flatDistance(Vector3 a, Vector3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
 
 bool drawn(const PlayerView& view, std::string_view label) {
     for (const SeenGuiControl& c : view.guiControls()) {

@@ -1,5 +1,7 @@
 #include "app/autoplay/Fighter.hpp"
 
+#include "app/autoplay/ScreenReading.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -59,10 +61,6 @@ constexpr float kBarDrop = 0.005f;
 /// Moved or turned this much between two frames: awake.
 constexpr float kStirDistance = 0.01f;
 constexpr float kStirDegrees = 0.5f;
-
-float flatDistance(Vector3 a, Vector3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
 
 float wrapDegrees(float a) {
     return std::fmod(a + 540.0f, 360.0f) - 180.0f;

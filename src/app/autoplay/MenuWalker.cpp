@@ -1,6 +1,7 @@
 #include "app/autoplay/MenuWalker.hpp"
 
 #include "app/autoplay/Gestures.hpp"
+#include "app/autoplay/ScreenReading.hpp"
 
 #include <cstdlib>
 #include <optional>
@@ -23,19 +24,6 @@ constexpr std::string_view kShopItems = "Hub/Shop/Items/";
 constexpr std::string_view kShopBack = "Hub/Shop/Back";
 constexpr std::string_view kOutOfCashBack = "Hub/Shop/OutOfCash/Back";
 constexpr std::string_view kRow = "Hub/LevelSelection/Row";
-
-bool shown(const PlayerView& view, std::string_view path) {
-    return !view.widgetsAt(path).empty();
-}
-
-std::optional<SeenWidget> buttonAt(const PlayerView& view, std::string_view path) {
-    for (const SeenWidget& w : view.widgetsAt(path)) {
-        if (w.kind == SeenWidgetKind::Button && w.interactable) {
-            return w;
-        }
-    }
-    return std::nullopt;
-}
 
 std::string cardOf(std::size_t weapon) {
     return std::string(kShopItems) + std::string(kWeaponsOnSale.at(weapon).card);

@@ -1,5 +1,7 @@
 #include "app/autoplay/Scoreboard.hpp"
 
+#include "app/autoplay/ScreenReading.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -25,23 +27,6 @@ std::optional<std::string> textAt(const PlayerView& view, std::string_view path)
         }
     }
     return std::nullopt;
-}
-
-bool shown(const PlayerView& view, std::string_view path) {
-    return !view.widgetsAt(path).empty();
-}
-
-/// The digits of a text as a number (a cash display); empty without any.
-std::optional<int> numberIn(std::string_view text) {
-    int value = 0;
-    bool any = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            value = value * 10 + (c - '0');
-            any = true;
-        }
-    }
-    return any ? std::optional<int>(value) : std::nullopt;
 }
 
 const char* outcomeText(LevelOutcome o) {

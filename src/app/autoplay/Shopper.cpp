@@ -1,5 +1,7 @@
 #include "app/autoplay/Shopper.hpp"
 
+#include "app/autoplay/ScreenReading.hpp"
+
 #include <string>
 #include <vector>
 
@@ -14,19 +16,6 @@ constexpr std::string_view kInHand = "PlayerHolder/Player/Weapons/";
 constexpr std::string_view kCompletePanel = "GameManager/Complete/Title";
 constexpr std::string_view kRewardLine = "GameManager/Complete/Cash";
 constexpr std::string_view kRewardPrefix = "Cash Earned ";
-
-/// The digits of a text as a number (" 850" as 850); empty without any.
-std::optional<int> numberIn(std::string_view text) {
-    int value = 0;
-    bool any = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            value = value * 10 + (c - '0');
-            any = true;
-        }
-    }
-    return any ? std::optional<int>(value) : std::nullopt;
-}
 
 const SeenWidget* find(const std::vector<SeenWidget>& shown, std::string_view path,
                        SeenWidgetKind kind) {

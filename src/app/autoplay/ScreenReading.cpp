@@ -1,0 +1,36 @@
+#include "app/autoplay/ScreenReading.hpp"
+
+#include <cmath>
+
+namespace canopy::autoplay {
+
+bool shown(const PlayerView& view, std::string_view path) {
+    return !view.widgetsAt(path).empty();
+}
+
+std::optional<SeenWidget> buttonAt(const PlayerView& view, std::string_view path) {
+    for (const SeenWidget& w : view.widgetsAt(path)) {
+        if (w.kind == SeenWidgetKind::Button && w.interactable) {
+            return w;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> numberIn(std::string_view text) {
+    int value = 0;
+    bool any = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            any = true;
+        }
+    }
+    return any ? std::optional<int>(value) : std::nullopt;
+}
+
+float flatDistance(Vector3 a, Vector3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+} // namespace canopy::autoplay
