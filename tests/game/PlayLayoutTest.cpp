@@ -3,7 +3,8 @@
 // control it draws while the character stands, walks and holds its weapon) keeps off the
 // level's widgets (the countdown, the counters, the banner, the notices, the hint panel, the
 // health bar, the pause and weapon buttons, a conversation's panel), and those widgets keep
-// off each other. A widget and the widgets inside it (a counter's frame and its line) are one.
+// off each other; before the start, the objective panel's text and button keep off the action
+// panel. A widget and the widgets inside it (a counter's frame and its line) are one.
 // Smaller screens (4:3 tablets) have no room for the panel's fixed pixels beside anything.
 
 #include "app/GameRuntime.hpp"
@@ -120,6 +121,22 @@ Seen play(Runtime& runtime, const std::string& size, int level) {
     return seen;
 }
 
+/// The objective panel before the level starts: its heading, its text and Start keep off the
+/// action panel's controls (the panel's own backdrop is the whole screen).
+std::string objectiveFaults(Runtime& runtime, const std::string& size, int level) {
+    run(runtime, "screen " + size + "\nlevel " + std::to_string(level - 1) + "\nframes 3");
+    Seen seen;
+    look(runtime, seen);
+    const SceneObject* panel = runtime.find("GameManager")->findPath("Objective");
+    Seen onPanel{.controls = seen.controls, .widgets = {}};
+    for (const auto& [object, rect] : seen.widgets) {
+        if (object != panel && within(*object, *panel)) {
+            onPanel.widgets[object] = rect;
+        }
+    }
+    return faultsOf(onPanel);
+}
+
 /// Level six's keeper talking, the torch's notice up.
 Seen talk(Runtime& runtime, const std::string& size) {
     Seen seen;
@@ -142,6 +159,7 @@ TEST_P(PlayLayout, ThePanelAndTheLevelsWidgetsKeepApart) {
                              std::to_string(static_cast<int>(GetParam().y));
     for (int level = 1; level <= 10; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
+        EXPECT_EQ(objectiveFaults(*runtime, size, level), "");
         EXPECT_EQ(faultsOf(play(*runtime, size, level)), "");
     }
     SCOPED_TRACE("a conversation");
