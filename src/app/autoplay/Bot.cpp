@@ -42,16 +42,11 @@ constexpr float kFailedClearance = 5.0f;
 /// turns the player towards it.
 constexpr float kFacingSlack = 12.0f;
 constexpr float kTurnStick = 0.25f;
-constexpr float kDegrees = 3.14159265f / 180.0f;
 
-/// The first number of a counter line ("2 / 3" as 2); -1 when it does not show.
+/// The count of a counter line ("2 / 3" as 2); -1 when it does not show.
 int counterValue(const PlayerView& view, std::string_view path) {
-    for (const SeenWidget& w : view.widgetsAt(path)) {
-        if (w.kind == SeenWidgetKind::Text && !w.text.empty()) {
-            return std::atoi(w.text.c_str());
-        }
-    }
-    return -1;
+    const auto line = counterLine(view, path);
+    return line ? line->count : -1;
 }
 
 std::string_view counterOf(StepKind kind) {
@@ -159,19 +154,13 @@ void Bot::steerAlong(const PlayerView& view, BotInput& input, float dx, float dz
         input.steer(0, 0);
         return;
     }
-    const auto camera = view.camera();
-    const float yaw = (camera ? camera->yaw : 0.0f) * kDegrees;
-    // The stick's up is the camera's flat forward, its right the camera's right.
-    const float forward = (dx * std::sin(yaw) + dz * std::cos(yaw)) / length;
-    const float right = (dx * std::cos(yaw) - dz * std::sin(yaw)) / length;
-    input.steer(right * amount, forward * amount);
+    const Vector2 stick = cameraStick(view, dx, dz);
+    input.steer(stick.x / length * amount, stick.y / length * amount);
 }
 
 bool Bot::facing(const PlayerView& view, BotInput& input, const SeenObject& me, float dx,
                  float dz) {
-    const float bearing = std::atan2(dx, dz) / kDegrees;
-    float error = std::fmod(bearing - me.yaw + 540.0f, 360.0f) - 180.0f;
-    if (std::abs(error) <= kFacingSlack) {
+    if (std::abs(turnToward(dx, dz, me.yaw)) <= kFacingSlack) {
         return true;
     }
     steerAlong(view, input, dx, dz, kTurnStick);

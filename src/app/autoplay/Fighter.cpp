@@ -11,7 +11,6 @@ namespace canopy::autoplay {
 namespace {
 
 constexpr std::string_view kPlayerBar = "PlayerHolder/Player/PlayerHud/HealthBar";
-constexpr float kDegrees = 3.14159265f / 180.0f;
 
 // What the walkthrough teaches about a spearman: he starts his swing once the player is
 // within 2.5 m, thrusts a third of a second into it, and his spear reaches 2.4 m ahead of
@@ -61,10 +60,6 @@ constexpr float kBarDrop = 0.005f;
 /// Moved or turned this much between two frames: awake.
 constexpr float kStirDistance = 0.01f;
 constexpr float kStirDegrees = 0.5f;
-
-float wrapDegrees(float a) {
-    return std::fmod(a + 540.0f, 360.0f) - 180.0f;
-}
 
 /// The flat unit direction from `from` to `to`; zero when they meet.
 Vector3 flatDirection(Vector3 from, Vector3 to) {
@@ -162,16 +157,11 @@ bool Fighter::act(const PlayerView& view, BotInput& input, const SeenObject& me,
         input.dash(0, 0);
         return false;
     }
-    const auto camera = view.camera();
-    const float yaw = (camera ? camera->yaw : 0.0f) * kDegrees;
-    // The sticks' up is the camera's flat forward, their right the camera's right; the dash
-    // stick's up rolls away from the camera.
-    const auto ahead = [&](float dx, float dz) { return dx * std::sin(yaw) + dz * std::cos(yaw); };
-    const auto aside = [&](float dx, float dz) { return dx * std::cos(yaw) - dz * std::sin(yaw); };
-    input.steer(aside(move.stickX, move.stickZ) * move.stickAmount,
-                ahead(move.stickX, move.stickZ) * move.stickAmount);
-    input.dash(aside(move.dashX, move.dashZ) * move.dashAmount,
-               -ahead(move.dashX, move.dashZ) * move.dashAmount);
+    // The dash stick's up rolls away from the camera.
+    const Vector2 stick = cameraStick(view, move.stickX, move.stickZ);
+    const Vector2 dash = cameraStick(view, move.dashX, move.dashZ);
+    input.steer(stick.x * move.stickAmount, stick.y * move.stickAmount);
+    input.dash(dash.x * move.dashAmount, -dash.y * move.dashAmount);
     if (move.strike) {
         input.pressButton("AttackR");
     }
@@ -274,7 +264,7 @@ FightMove Fighter::ready(const FightSight& sight, const Foe& foe,
     const Vector3 meeting{foe.position.x + foe.velocity.x * ahead, 0,
                           foe.position.z + foe.velocity.z * ahead};
     const Vector3 toMeeting = flatDirection(sight.me, meeting);
-    const float error = wrapDegrees(std::atan2(toMeeting.x, toMeeting.z) / kDegrees - sight.yaw);
+    const float error = turnToward(toMeeting.x, toMeeting.z, sight.yaw);
     if (arrival <= kStrikeLead + frameTime_ && std::abs(error) <= kFaceSlack && stillFrames_ >= 2) {
         move.strike = true;
         phase_ = Phase::Swinging;

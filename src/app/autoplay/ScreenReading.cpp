@@ -33,4 +33,18 @@ float flatDistance(Vector3 a, Vector3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
+float wrapDegrees(float degrees) {
+    return std::fmod(degrees + 540.0f, 360.0f) - 180.0f;
+}
+
+float turnToward(float dx, float dz, float yaw) {
+    return wrapDegrees(std::atan2(dx, dz) / kDegrees - yaw);
+}
+
+Vector2 cameraStick(const PlayerView& view, float dx, float dz) {
+    const auto camera = view.camera();
+    const float yaw = (camera ? camera->yaw : 0.0f) * kDegrees;
+    return {dx * std::cos(yaw) - dz * std::sin(yaw), dx * std::sin(yaw) + dz * std::cos(yaw)};
+}
+
 } // namespace canopy::autoplay
