@@ -4,12 +4,12 @@
 // weapon) and each level's walkthrough steps: steering the stick along a path on the mesh
 // relative to the camera, standing strikes, taps on a conversation's Next, the climb through
 // the action panel (Climber), the fight (Fighter). Depends on BotInput, Gestures, MenuWalker,
-// PlayerView, the walkthrough, Climber, Conversation, Fighter, TreeFall and WeaponDraw.
+// PlayerView, the walkthrough, Climber, ConversationListener, Fighter, TreeFall and WeaponDraw.
 
 #include "app/PlayerView.hpp"
 #include "app/autoplay/BotInput.hpp"
 #include "app/autoplay/Climber.hpp"
-#include "app/autoplay/Conversation.hpp"
+#include "app/autoplay/ConversationListener.hpp"
 #include "app/autoplay/Fighter.hpp"
 #include "app/autoplay/MenuWalker.hpp"
 #include "app/autoplay/TreeFall.hpp"
@@ -73,7 +73,7 @@ private:
     std::size_t stepSeen_ = 0;
     std::optional<Vector3> nextSeen_; // The next step's target, once seen during this step.
     Climber climber_;
-    Listener listener_;
+    ConversationListener listener_;
     Fighter fighter_;
     WeaponDraw draw_{frameTime_};
     TreeFall fall_;
