@@ -1,12 +1,11 @@
 #include "frontend/GameSceneManager.hpp"
 
-#include "ads/AdScript.hpp"
+#include "advertising/AdScript.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Text.hpp"
 #include "session/GameManager.hpp"
-#include "session/SavedKeys.hpp"
 
 namespace canopy {
 
@@ -18,7 +17,7 @@ void GameSceneManager::describe(TypeBuilder<GameSceneManager>& t) {
 }
 
 void GameSceneManager::onCreate() {
-    GameManager::PLAYER_CASH = runtime().store().getInt(SavedKeys::kPlayerCash);
+    GameManager::loadCash(runtime().store());
     showCash();
     cashPanel->setActive(false);
 }

@@ -1,11 +1,11 @@
 #include "shop/SelectionManager.hpp"
 
-#include "ads/AdScript.hpp"
-#include "camera/TruckSwitchManager.hpp"
+#include "advertising/AdScript.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/SceneLoader.hpp"
+#include "vehicles/DriveSceneManager.hpp"
 
 namespace canopy {
 
@@ -51,7 +51,7 @@ void SelectionManager::vehiclesSelection(int num) {
     if (AdScript* ads = AdScript::Instance()) {
         ads->showSelectionAdd();
     }
-    TruckSwitchManager::SELECTED_TRUCK = num;
+    DriveSceneManager::choose(num);
     levelSelectionScene->setActive(true);
     ShopScene->setActive(false);
 }

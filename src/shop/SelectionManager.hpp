@@ -1,7 +1,7 @@
 #pragma once
 // The shop panel's carousel of three vehicles: left and right step through them with
 // wrap-around, showing one model and its description at a time; choosing one records it in
-// TruckSwitchManager::SELECTED_TRUCK, asks for the selection advertisement and moves on to
+// DriveSceneManager::SELECTED_TRUCK, asks for the selection advertisement and moves on to
 // the level selection. Creating it restores normal speed after a paused level.
 
 #include "platform/core/Ref.hpp"

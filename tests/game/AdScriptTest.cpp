@@ -1,6 +1,6 @@
 // The advertising orchestrator against the network simulator.
 
-#include "ads/AdScript.hpp"
+#include "advertising/AdScript.hpp"
 #include "platform/ads/AdNetworks.hpp"
 #include "support/TestRuntime.hpp"
 
