@@ -144,7 +144,7 @@ struct Arena {
             const float angle = static_cast<float>(i) * 2 * 3.14159265f / kShooters;
             SceneObject& shooter = copy("templates/actors/shooter.json",
                                         {64 * std::cos(angle), 0, 64 * std::sin(angle)});
-            shooter.getComponent<Shooter>()->getPlayer = Ref<SceneObject>(player);
+            shooter.getComponent<Shooter>()->target = Ref<SceneObject>(player);
         }
     }
 

@@ -32,7 +32,8 @@ void Shooter::describe(TypeBuilder<Shooter>& t) {
         .classFields<&Shooter::DoFire>()
         .fields<&Shooter::fireBullet>()
         .requiredFields<&Shooter::animation>()
-        .fields<&Shooter::getPlayer, &Shooter::carFireBool>()
+        .field("getPlayer", &Shooter::target)
+        .fields<&Shooter::carFireBool>()
         .operations<&Shooter::CarFiring, &Shooter::ResetCarFire, &Shooter::Firing,
                     &Shooter::ResetFire, &Shooter::setTarget, &Shooter::GetTarget,
                     &Shooter::LookPlayer>()
@@ -45,10 +46,10 @@ void Shooter::onStart() {
 }
 
 void Shooter::onUpdate() {
-    if (!getPlayer) {
+    if (!target) {
         return;
     }
-    const Vector3 aim = getPlayer->transform().position();
+    const Vector3 aim = target->transform().position();
     // A target right on the shooter gives no direction: keep the facing.
     if ((aim - transform().position()).sqrMagnitude() > 1e-12f) {
         transform().lookAt(aim, Vector3::up());
@@ -84,7 +85,7 @@ void Shooter::ResetFire() {
 }
 
 void Shooter::setTarget() {
-    getPlayer.reset();
+    target.reset();
     runtime().log().info("tem");
     invoke("GetTarget", kRetargetSeconds);
 }

@@ -26,7 +26,7 @@ public:
     static inline bool DoFire = false;
     Ref<SceneObject> fireBullet;
     Ref<Animator> animation;
-    Ref<SceneObject> getPlayer;
+    Ref<SceneObject> target;
     bool carFireBool = false;
 
     void CarFiring();

@@ -38,35 +38,59 @@ std::string secondState(const std::shared_ptr<SecondInterstitial>& ad) {
     return ad->isDisposed() ? "disposed" : loadState(ad->isLoaded());
 }
 
+void describePlacements(TypeBuilder<AdScript>& t) {
+    // The design names every placement "...Add".
+    using A = AdScript;
+    t.operation("showMainMenuAdd", &A::showMainMenuAd)
+        .operation("showSelectionAdd", &A::showSelectionAd)
+        .operation("showFinalAdd", &A::showFinalAd)
+        .operation("showSuccessAdd", &A::showSuccessAd)
+        .operation("showFailAdd", &A::showFailAd)
+        .operation("showPauseAdd", &A::showPauseAd)
+        .operation("showMidScene1Add", &A::showMidScene1Ad)
+        .operation("showMidScene2Add", &A::showMidScene2Ad)
+        .operation("showStoreSceneAdd", &A::showStoreSceneAd)
+        .operation("showGameplayAdd", &A::showGameplayAd);
+}
+
 } // namespace
 
 void AdScript::describe(TypeBuilder<AdScript>& t) {
     using A = AdScript;
-    t.fields<&A::primaryAndroidAapID, &A::primaryAndroidBannerID, &A::primaryAndroidIntertestialID,
-             &A::primaryAndroidRewadedAdId, &A::primaryIOSAapID, &A::primaryIOSBannerID,
-             &A::primaryIOSIntertestialID, &A::primaryIOSRewadedAdId, &A::isLoaded, &A::didClose>()
+    t.field("primaryAndroidAapID", &A::primaryAndroidAppId)
+        .field("primaryAndroidBannerID", &A::primaryAndroidBannerId)
+        .field("primaryAndroidIntertestialID", &A::primaryAndroidInterstitialId)
+        .field("primaryAndroidRewadedAdId", &A::primaryAndroidRewardedId)
+        .field("primaryIOSAapID", &A::primaryIosAppId)
+        .field("primaryIOSBannerID", &A::primaryIosBannerId)
+        .field("primaryIOSIntertestialID", &A::primaryIosInterstitialId)
+        .field("primaryIOSRewadedAdId", &A::primaryIosRewardedId)
+        .fields<&A::isLoaded, &A::didClose>()
         .readOnlyField<&A::bannerView>(bannerState)
         .readOnlyField<&A::interstitial>(interstitialState)
         .readOnlyField<&A::rewardBasedVideo>(rewardedState)
         .readOnlyField<&A::interstitialAdSecond>(secondState)
-        .classFields<&A::instance>()
-        .operations<&A::showMainMenuAdd, &A::showSelectionAdd, &A::showFinalAdd, &A::showSuccessAdd,
-                    &A::showFailAdd, &A::showPauseAdd, &A::showMidScene1Add, &A::showMidScene2Add,
-                    &A::showStoreSceneAdd, &A::showGameplayAdd, &A::BannerTopCenter,
-                    &A::BannerTopLeft, &A::BannerTopRight, &A::BannerBottomCenter,
-                    &A::BannerBottomLeft, &A::BannerBottomRight, &A::Hidebanner, &A::PrimaryINIT,
-                    &A::RequestInterstitial, &A::RequestRewardedVideo, &A::LoadInterstitialSecond,
-                    &A::InterstitialEvents, &A::BannerEvents, &A::RewardedVideoEvents,
-                    &A::ShowIntertitialPrimary, &A::ShowInterstitialSecond, &A::ShowIntertitalVideo,
-                    &A::ShowRewadedAd, &A::IsRewardedAdAvailable, &A::HandleShowResult,
-                    &A::HandleOnAdLoaded, &A::HandleOnAdFailedToLoad, &A::HandleOnAdOpened,
-                    &A::HandleOnAdClosed, &A::HandleOnAdLeavingApplication,
-                    &A::HandleOnAdLoadedBanner, &A::HandleOnAdFailedToLoadBanner,
-                    &A::HandleOnAdOpenedBanner, &A::HandleOnAdClosedBanner,
-                    &A::HandleOnAdLeftApplicationBanner, &A::HandleRewardBasedVideoLoaded,
-                    &A::HandleRewardBasedVideoFailedToLoad, &A::HandleRewardBasedVideoOpened,
-                    &A::HandleRewardBasedVideoStarted, &A::HandleRewardBasedVideoRewarded,
-                    &A::HandleRewardBasedVideoClosed, &A::HandleRewardBasedVideoLeftApplication>();
+        .classFields<&A::instance>();
+    describePlacements(t);
+    t.operations<&A::BannerTopCenter, &A::BannerTopLeft, &A::BannerTopRight, &A::BannerBottomCenter,
+                 &A::BannerBottomLeft, &A::BannerBottomRight>()
+        .operation("Hidebanner", &A::HideBanner)
+        .operations<&A::PrimaryINIT, &A::RequestInterstitial, &A::RequestRewardedVideo,
+                    &A::LoadInterstitialSecond, &A::InterstitialEvents, &A::BannerEvents,
+                    &A::RewardedVideoEvents>()
+        .operation("ShowIntertitialPrimary", &A::ShowInterstitialPrimary)
+        .operations<&A::ShowInterstitialSecond>()
+        .operation("ShowIntertitalVideo", &A::ShowInterstitialVideo)
+        .operation("ShowRewadedAd", &A::ShowRewardedAd)
+        .operations<&A::IsRewardedAdAvailable, &A::HandleShowResult, &A::HandleOnAdLoaded,
+                    &A::HandleOnAdFailedToLoad, &A::HandleOnAdOpened, &A::HandleOnAdClosed,
+                    &A::HandleOnAdLeavingApplication, &A::HandleOnAdLoadedBanner,
+                    &A::HandleOnAdFailedToLoadBanner, &A::HandleOnAdOpenedBanner,
+                    &A::HandleOnAdClosedBanner, &A::HandleOnAdLeftApplicationBanner,
+                    &A::HandleRewardBasedVideoLoaded, &A::HandleRewardBasedVideoFailedToLoad,
+                    &A::HandleRewardBasedVideoOpened, &A::HandleRewardBasedVideoStarted,
+                    &A::HandleRewardBasedVideoRewarded, &A::HandleRewardBasedVideoClosed,
+                    &A::HandleRewardBasedVideoLeftApplication>();
 }
 
 namespace {
@@ -144,14 +168,14 @@ void AdScript::takeSettingsIds() {
             field = setting;
         }
     };
-    fill(primaryAndroidAapID, config.primaryAndroid.appId);
-    fill(primaryAndroidBannerID, config.primaryAndroid.bannerId);
-    fill(primaryAndroidIntertestialID, config.primaryAndroid.interstitialId);
-    fill(primaryAndroidRewadedAdId, config.primaryAndroid.rewardedId);
-    fill(primaryIOSAapID, config.primaryIos.appId);
-    fill(primaryIOSBannerID, config.primaryIos.bannerId);
-    fill(primaryIOSIntertestialID, config.primaryIos.interstitialId);
-    fill(primaryIOSRewadedAdId, config.primaryIos.rewardedId);
+    fill(primaryAndroidAppId, config.primaryAndroid.appId);
+    fill(primaryAndroidBannerId, config.primaryAndroid.bannerId);
+    fill(primaryAndroidInterstitialId, config.primaryAndroid.interstitialId);
+    fill(primaryAndroidRewardedId, config.primaryAndroid.rewardedId);
+    fill(primaryIosAppId, config.primaryIos.appId);
+    fill(primaryIosBannerId, config.primaryIos.bannerId);
+    fill(primaryIosInterstitialId, config.primaryIos.interstitialId);
+    fill(primaryIosRewardedId, config.primaryIos.rewardedId);
 }
 
 void AdScript::onStart() {
@@ -180,17 +204,17 @@ void AdScript::onDestroy() {
 // Loading.
 
 void AdScript::PrimaryINIT() {
-    networks().primary().initialize(primaryAndroidAapID);
+    networks().primary().initialize(primaryAndroidAppId);
 }
 
 void AdScript::RequestInterstitial() {
-    interstitial = networks().primary().createInterstitial(primaryAndroidIntertestialID);
+    interstitial = networks().primary().createInterstitial(primaryAndroidInterstitialId);
     InterstitialEvents();
     interstitial->load(AdRequest{});
 }
 
 void AdScript::RequestRewardedVideo() {
-    rewardBasedVideo->load(AdRequest{}, primaryAndroidRewadedAdId);
+    rewardBasedVideo->load(AdRequest{}, primaryAndroidRewardedId);
     RewardedVideoEvents();
 }
 
@@ -258,7 +282,7 @@ void AdScript::RewardedVideoEvents() {
 void AdScript::makeBanner(BannerPosition position) {
     // An earlier banner stays as it is; only the newest is reachable through bannerView.
     bannerView =
-        networks().primary().createBanner(primaryAndroidBannerID, BannerSize::Standard, position);
+        networks().primary().createBanner(primaryAndroidBannerId, BannerSize::Standard, position);
     BannerEvents();
     bannerView->load(AdRequest{});
 }
@@ -282,7 +306,7 @@ void AdScript::BannerBottomRight() {
     makeBanner(BannerPosition::BottomRight);
 }
 
-void AdScript::Hidebanner() {
+void AdScript::HideBanner() {
     if (bannerView) {
         bannerView->hide();
     }
@@ -315,7 +339,7 @@ void AdScript::showOn(Network network) {
         ShowInterstitialSecond();
         break;
     case Network::Primary:
-        ShowIntertitialPrimary();
+        ShowInterstitialPrimary();
         break;
     case Network::Cached:
         ads.cached().showInterstitial(CachedAdNetwork::kHomeScreen);
@@ -358,39 +382,39 @@ void AdScript::refill() {
 // ---------------------------------------------------------------------------------------
 // Placements.
 
-void AdScript::showMainMenuAdd() {
+void AdScript::showMainMenuAd() {
     placement({Network::Second, Network::Primary, Network::Cached, Network::Video, Network::Third});
 }
 
-void AdScript::showSelectionAdd() {
+void AdScript::showSelectionAd() {
     placement({Network::Cached, Network::Second, Network::Third, Network::Video, Network::Primary});
 }
 
-void AdScript::showFailAdd() {
+void AdScript::showFailAd() {
     placement({Network::Primary, Network::Video, Network::Second, Network::Third, Network::Cached});
 }
 
-void AdScript::showPauseAdd() {
+void AdScript::showPauseAd() {
     placement({Network::Video, Network::Primary, Network::Second, Network::Third, Network::Cached});
 }
 
-void AdScript::showStoreSceneAdd() {
+void AdScript::showStoreSceneAd() {
     placement({Network::Second, Network::Third, Network::Video, Network::Primary, Network::Cached});
 }
 
-void AdScript::showGameplayAdd() {
+void AdScript::showGameplayAd() {
     placement({Network::Second, Network::Third, Network::Video, Network::Primary, Network::Cached});
 }
 
-void AdScript::showMidScene1Add() {
+void AdScript::showMidScene1Ad() {
     placement({Network::Third, Network::Second, Network::Video, Network::Primary, Network::Cached});
 }
 
-void AdScript::showMidScene2Add() {
+void AdScript::showMidScene2Ad() {
     placement({Network::Third, Network::Second, Network::Video, Network::Primary, Network::Cached});
 }
 
-void AdScript::showFinalAdd() {
+void AdScript::showFinalAd() {
     if (showFirstReady(
             {Network::Cached, Network::Video, Network::Second, Network::Third, Network::Primary})) {
         return;
@@ -403,7 +427,7 @@ void AdScript::showFinalAdd() {
     refill();
 }
 
-void AdScript::showSuccessAdd() {
+void AdScript::showSuccessAd() {
     showFirstReady({Network::Primary, Network::Video, Network::Second, Network::Third});
     // Whatever the first stage showed, the cached network follows or everything refills.
     if (isReady(Network::Cached)) {
@@ -416,7 +440,7 @@ void AdScript::showSuccessAdd() {
 // ---------------------------------------------------------------------------------------
 // One network directly.
 
-void AdScript::ShowIntertitialPrimary() {
+void AdScript::ShowInterstitialPrimary() {
     if (interstitial && interstitial->isLoaded()) {
         interstitial->show();
     }
@@ -429,7 +453,7 @@ void AdScript::ShowInterstitialSecond() {
     }
 }
 
-void AdScript::ShowIntertitalVideo() {
+void AdScript::ShowInterstitialVideo() {
     if (networks().video().isReady()) {
         networks().video().show();
     }
@@ -439,7 +463,7 @@ bool AdScript::IsRewardedAdAvailable() {
     return rewardBasedVideo && rewardBasedVideo->isLoaded();
 }
 
-void AdScript::ShowRewadedAd() {
+void AdScript::ShowRewardedAd() {
     if (IsRewardedAdAvailable()) {
         logInfo("************* Available *************");
         rewardBasedVideo->show();

@@ -32,26 +32,26 @@ public:
     static void setInstance(AdScript* script) { instance = Ref<AdScript>(script); }
 
     // Account ids: settings from the advertising configuration, unless the scene sets them.
-    std::string primaryAndroidAapID;
-    std::string primaryAndroidBannerID;
-    std::string primaryAndroidIntertestialID;
-    std::string primaryAndroidRewadedAdId;
-    std::string primaryIOSAapID;
-    std::string primaryIOSBannerID;
-    std::string primaryIOSIntertestialID;
-    std::string primaryIOSRewadedAdId;
+    std::string primaryAndroidAppId;
+    std::string primaryAndroidBannerId;
+    std::string primaryAndroidInterstitialId;
+    std::string primaryAndroidRewardedId;
+    std::string primaryIosAppId;
+    std::string primaryIosBannerId;
+    std::string primaryIosInterstitialId;
+    std::string primaryIosRewardedId;
 
     // Placements.
-    void showMainMenuAdd();
-    void showSelectionAdd();
-    void showFinalAdd();
-    void showSuccessAdd();
-    void showFailAdd();
-    void showPauseAdd();
-    void showMidScene1Add();
-    void showMidScene2Add();
-    void showStoreSceneAdd();
-    void showGameplayAdd();
+    void showMainMenuAd();
+    void showSelectionAd();
+    void showFinalAd();
+    void showSuccessAd();
+    void showFailAd();
+    void showPauseAd();
+    void showMidScene1Ad();
+    void showMidScene2Ad();
+    void showStoreSceneAd();
+    void showGameplayAd();
 
     // Banners.
     void BannerTopCenter();
@@ -60,7 +60,7 @@ public:
     void BannerBottomCenter();
     void BannerBottomLeft();
     void BannerBottomRight();
-    void Hidebanner();
+    void HideBanner();
 
     // Loading.
     void PrimaryINIT();
@@ -72,10 +72,10 @@ public:
     void RewardedVideoEvents();
 
     // One network directly.
-    void ShowIntertitialPrimary();
+    void ShowInterstitialPrimary();
     void ShowInterstitialSecond();
-    void ShowIntertitalVideo();
-    void ShowRewadedAd();
+    void ShowInterstitialVideo();
+    void ShowRewardedAd();
     bool IsRewardedAdAvailable();
 
     // Network callbacks.

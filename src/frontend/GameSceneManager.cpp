@@ -47,7 +47,7 @@ void GameSceneManager::onStart() {
 }
 
 void GameSceneManager::MainMenu() {
-    AdScript::Instance()->showMainMenuAdd();
+    AdScript::Instance()->showMainMenuAd();
     StartMenuScene->setActive(true);
     cashPanel->setActive(false);
     ShopScene->setActive(false);
@@ -56,7 +56,7 @@ void GameSceneManager::MainMenu() {
 }
 
 void GameSceneManager::goToLevelSelection() {
-    AdScript::Instance()->showSelectionAdd();
+    AdScript::Instance()->showSelectionAd();
     levelSelectionScene->setActive(true);
     cashPanel->setActive(false);
     StartMenuScene->setActive(false);
@@ -65,7 +65,7 @@ void GameSceneManager::goToLevelSelection() {
 }
 
 void GameSceneManager::goToShop() {
-    AdScript::Instance()->showSelectionAdd();
+    AdScript::Instance()->showSelectionAd();
     ShopScene->setActive(true);
     cashPanel->setActive(true);
     StartMenuScene->setActive(false);

@@ -94,7 +94,7 @@ void LevelLockManager::lightStars(std::vector<Ref<SceneObject>> stars, int numbe
 }
 
 void LevelLockManager::startLevel(int levelNumber) {
-    AdScript::Instance()->showFinalAdd();
+    AdScript::Instance()->showFinalAd();
     PlayerPositionManager::selectLevel(levelNumber);
     loadingScene->setActive(true);
     levelSelectionScene->setActive(false);

@@ -98,7 +98,7 @@ void GameManager::hideObjective() {
 }
 
 void GameManager::pauseGame() {
-    AdScript::Instance()->showPauseAdd();
+    AdScript::Instance()->showPauseAd();
     pauseMenu->setActive(true);
     runtime().time().setTimeScale(kPausedTimeScale);
     TimeManager::pauseCountdown();
@@ -111,13 +111,13 @@ void GameManager::resumeGame() {
 }
 
 void GameManager::timesUpNow() {
-    AdScript::Instance()->showFailAdd();
+    AdScript::Instance()->showFailAd();
     timesUp->setActive(true);
     runtime().time().setTimeScale(kEndedTimeScale);
 }
 
 void GameManager::levelFailed() {
-    AdScript::Instance()->showFailAdd();
+    AdScript::Instance()->showFailAd();
     levelFailedMenu->setActive(true);
     runtime().time().setTimeScale(kEndedTimeScale);
 }
@@ -131,7 +131,7 @@ void GameManager::opponentWon() {
 void GameManager::levelComplete() {
     // The time scale and the countdown are left alone: the timer runs on behind the panel.
     runtime().log().info("count comp");
-    AdScript::Instance()->showSuccessAdd();
+    AdScript::Instance()->showSuccessAd();
     levelCompleteMenu->setActive(true);
     cashEarned(PlayerPositionManager::currentLevel);
     isPlayerReached = true;
@@ -181,7 +181,7 @@ void GameManager::playLevelCompleteSounds() {
 
 void GameManager::nextLevel() {
     Scene = 2;
-    AdScript::Instance()->showMidScene2Add();
+    AdScript::Instance()->showMidScene2Ad();
     levelCompleteMenu->setActive(false);
     runtime().time().setTimeScale(1.0);
     unlockLevels(PlayerPositionManager::currentLevel);
@@ -191,13 +191,13 @@ void GameManager::nextLevel() {
 
 void GameManager::restartGame() {
     Scene = 1;
-    AdScript::Instance()->showMidScene1Add();
+    AdScript::Instance()->showMidScene1Ad();
     runtime().scenes().load("AllScenes");
 }
 
 void GameManager::backToMain() {
     Scene = 0;
-    AdScript::Instance()->showMainMenuAdd();
+    AdScript::Instance()->showMainMenuAd();
     runtime().scenes().load("AllScenes");
 }
 

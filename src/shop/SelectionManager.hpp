@@ -29,7 +29,7 @@ public:
     void vehiclesSelection(int num);
     void backToMain();
     void showAndHide(int number);
-    void changeDiscription(int number);
+    void changeDescription(int number);
 
     /// The carousel step, 0..2 with wrap-around.
     static int leftOf(int index) { return index <= 0 ? kPositions - 1 : index - 1; }
