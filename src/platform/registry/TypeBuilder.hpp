@@ -3,7 +3,7 @@
 //
 //     void GameManager::describe(TypeBuilder<GameManager>& t) {
 //         using G = GameManager;
-//         t.fields<&G::mKestrel, &G::cashEarn>()
+//         t.fields<&G::mAudioSource, &G::cashEarn>()
 //             .classFields<&G::PLAYER_CASH>()
 //             .operations<&G::levelComplete, &G::levelFailed>();
 //     }
@@ -12,16 +12,16 @@
 // Each name is read from the member pointer at compile time, so it is written once. The
 // two-argument forms (`field("name", &C::member)`, `requiredField`, `operation`) serve the
 // registrations whose name differs from the member on purpose (a design name misspelt or
-// unclear, kept for the scenes beside a clear C++ name), and overloaded functions. A second field
-// or operation of the same name is refused with a RegistryError naming the type. `describe` is a
-// static member, so private fields can be registered for tools to read.
+// unclear, kept for the scenes beside a clear C++ name), and overloaded functions. A second
+// field or operation of the same name is refused with a RegistryError naming the type.
+// `describe` is a static member, so private fields can be registered for tools to read.
 //
 // A field or operation registered through a base class's member (`&Collider::isTrigger`)
 // records that base, so the loader knows a BoxCollider is a Collider without making one; a
 // subclass that registers nothing of its base says so with `derivesFrom<Base>()`. A value
 // kept inside a member (a slot of a row, a part shared with other types) is registered
-// through a function that finds it, `fieldAt("buyBTN1", [](Shop& s) -> auto& { return
-// s.slots[0].buy; })`, which records no base. Fields
+// through a function that finds it, which records no base:
+// `fieldAt("buyBTN1", [](Shop& s) -> auto& { return s.slots[0].buyButton; })`. Fields
 // holding references need the traits of the layer that owns the referenced types
 // (platform/scene/ReferenceTraits.hpp, platform/data/AssetTraits.hpp).
 
