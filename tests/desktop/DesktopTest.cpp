@@ -7,6 +7,7 @@
 #include "app/desktop/OnScreenControls.hpp"
 #include "app/desktop/PngFile.hpp"
 #include "app/desktop/SdlInput.hpp"
+#include "desktop/ScenarioWindow.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Runtime.hpp"
@@ -228,59 +229,47 @@ TEST_F(DesktopInput, ClickOnAnImmediateButtonPressesItInTheNextPass) {
     EXPECT_EQ(probe.presses, 1);
 }
 
-/// A hidden window on the game's own data in the gameplay scene's first level, its briefing
-/// closed: the character in play. Advertising waits as in scenarios, so nothing covers it.
+/// The gameplay scene's first level in a scenario's window, its briefing closed: the
+/// character in play.
 class DesktopGameplay : public ::testing::Test {
 protected:
     void SetUp() override {
-        RuntimeOptions runtime;
-        runtime.assetDir = CANOPY_GAME_ASSET_DIR;
-        runtime.headless = false;
-        runtime.echoLog = false;
-        DesktopOptions options;
-        options.hidden = true;
-        options.scenario = true;
-        options.fixedFrameTime = 1.0 / 60.0;
-        session = std::make_unique<DesktopSession>(runtime, options);
-        ASSERT_TRUE(session->startScene("gameplay"));
+        ASSERT_TRUE(session.startScene("gameplay"));
         frame();
-        SceneObject* start = session->runtime().find("GameManager")->findPath("Objective/Start");
+        SceneObject* start = session.runtime().find("GameManager")->findPath("Objective/Start");
         ASSERT_NE(start, nullptr);
         ASSERT_TRUE(start->getComponent<Button>()->click());
         for (int i = 0; i < 30; ++i) {
             frame();
         }
     }
-    void frame() {
-        session->beginFrame();
-        session->runtime().frame(session->frameTime());
-        session->present();
-    }
+    void frame() { window.frame(); }
 
-    std::unique_ptr<DesktopSession> session;
+    ScenarioWindow window;
+    DesktopSession& session = window.session;
 };
 
 TEST_F(DesktopGameplay, TheLevelShowsItsWorldTheCharacterAndTheHud) {
-    const RgbaImage image = session->picture();
+    const RgbaImage image = session.picture();
     ASSERT_EQ(image.width, 1280);
     ASSERT_EQ(image.height, 720);
     EXPECT_GT(distinctColours(image), 30u);
     // The world: the sky above the horizon is not the ground below it.
     EXPECT_GT(difference(at(image, 640, 2), at(image, 300, 450)), 30);
     // The "Pause" button is drawn over the world, where the interface laid it out.
-    SceneObject* pause = session->runtime().find("GameManager")->findChild("PauseButton");
+    SceneObject* pause = session.runtime().find("GameManager")->findChild("PauseButton");
     ASSERT_NE(pause, nullptr);
     const Rect r =
-        session->runtime().service<Interface>().placement(*pause->getComponent<Button>()).rect;
+        session.runtime().service<Interface>().placement(*pause->getComponent<Button>()).rect;
     const int inside = static_cast<int>(r.x + 6), outside = static_cast<int>(r.x - 20);
     const int row = static_cast<int>(r.y + 6);
     EXPECT_GT(difference(at(image, inside, row), at(image, outside, row)), 60);
     // The character: hiding its model changes the picture where it stands.
-    SceneObject* model = session->runtime().find("PlayerHolder")->findPath("Player/Model");
+    SceneObject* model = session.runtime().find("PlayerHolder")->findPath("Player/Model");
     ASSERT_NE(model, nullptr);
     model->setActive(false);
     frame();
-    const RgbaImage hidden = session->picture();
+    const RgbaImage hidden = session.picture();
     int changed = 0;
     for (int y = 200; y < 420; ++y) {
         for (int x = 540; x < 740; ++x) {
@@ -291,12 +280,12 @@ TEST_F(DesktopGameplay, TheLevelShowsItsWorldTheCharacterAndTheHud) {
 }
 
 TEST_F(DesktopGameplay, OnScreenControlsShowWithACharacterAndFeedTheTouchLayer) {
-    OnScreenControls& controls = session->controls();
+    OnScreenControls& controls = session.controls();
     ASSERT_TRUE(controls.shown());
     const OnScreenControl* jump = controls.find("Jump");
     const OnScreenControl* move = controls.find("Move");
     ASSERT_TRUE(jump && move);
-    const TouchControls& touch = session->runtime().service<TouchControls>();
+    const TouchControls& touch = session.runtime().service<TouchControls>();
 
     // A finger on Jump, another pushing the stick fully up.
     ASSERT_TRUE(controls.press(7, {jump->rect.x + 5, jump->rect.y + 5}));
