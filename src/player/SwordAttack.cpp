@@ -18,16 +18,16 @@ void SwordAttack::describe(TypeBuilder<SwordAttack>& t) {
 
 void SwordAttack::onTriggerEnter(Collider& other) {
     SceneObject& struck = other.object();
-    bool& armed = TamarindController::cuttingTree;
-    if (struck.compareTag("Tree") && armed) {
+    // The blow is read afresh for each tag: a strike disarms it.
+    if (struck.compareTag("Tree") && TamarindController::blowArmed()) {
         strike(struck, &TreeManager::treeHealth);
     }
-    if (struck.compareTag("Stone") && armed) {
+    if (struck.compareTag("Stone") && TamarindController::blowArmed()) {
         strike(struck, &StoneManager::stoneHealth);
     }
-    const bool armedAtEnemy = armed;
-    if (struck.compareTag("Enemy") && armed) {
-        armed = false;
+    const bool armedAtEnemy = TamarindController::blowArmed();
+    if (struck.compareTag("Enemy") && armedAtEnemy) {
+        TamarindController::disarmBlow();
         if (CharacterStats* stats = struck.getComponent<CharacterStats>()) {
             stats->TakeDamage(kEnemyDamage);
         } else {
@@ -37,7 +37,7 @@ void SwordAttack::onTriggerEnter(Collider& other) {
     }
     if (armedAtEnemy && !struck.compareTag("Stone") && !struck.compareTag("Tree") &&
         !struck.compareTag("Enemy")) {
-        armed = false;
+        TamarindController::disarmBlow();
     }
 }
 
@@ -45,7 +45,7 @@ template <class Target> void SwordAttack::strike(SceneObject& struck, int Target
     if (struck.childCount() > 0) {
         struck.child(0).setActive(true);
     }
-    TamarindController::cuttingTree = false;
+    TamarindController::disarmBlow();
     Target* target = struck.getComponent<Target>();
     if (!target) {
         missing(struck, std::is_same_v<Target, TreeManager> ? "TreeManager" : "StoneManager");

@@ -15,6 +15,13 @@
 // operation of the same name is refused with a RegistryError naming the type.
 // `describe` is a static member, so private fields can be registered for tools to read.
 //
+// A component too large for one class keeps its concerns in parts, member objects of its
+// own, and registers their members under its type, so scenes see one component:
+//
+//     t.partFields<&C::movement_, &Movement::walkSpeed, &Movement::runSpeed>()
+//         .field("inputJump", &C::input_, &Input::jump)
+//         .partOperations<&C::movement_, &Movement::CheckForGrounded>();
+//
 // A field or operation registered through a base class's member (`&Collider::isTrigger`)
 // records that base, so the loader knows a BoxCollider is a Collider without making one; a
 // subclass that registers nothing of its base says so with `derivesFrom<Base>()`. Fields
@@ -126,16 +133,29 @@ public:
     template <class C, class M>
     requires std::is_base_of_v<C, T> TypeBuilder& field(std::string name, M C::*member) {
         recordBase<C>();
-        FieldInfo f;
-        f.name = std::move(name);
-        f.type = ValueTraits<M>::type();
-        f.get = [member](const void* self) {
-            return ValueTraits<M>::to(static_cast<const T*>(self)->*member);
-        };
-        f.set = [member](void* self, const Value& v) {
-            return ValueTraits<M>::from(v, static_cast<T*>(self)->*member);
-        };
-        addField(std::move(f));
+        addField(memberField<M>(std::move(name),
+                                [member](auto& self) -> decltype(auto) { return (self.*member); }));
+        return *this;
+    }
+
+    /// Fields kept in a part of T, named after their members.
+    template <auto Part, auto... Members> TypeBuilder& partFields() {
+        (field(std::string(memberName<Members>()), Part, Members), ...);
+        return *this;
+    }
+
+    /// Fields of a part that must be set when the scene loads, as requiredFields.
+    template <auto Part, auto... Members> TypeBuilder& requiredPartFields() {
+        partFields<Part, Members...>();
+        (markRequired(memberName<Members>()), ...);
+        return *this;
+    }
+
+    /// A field of a part of T under a name of its own.
+    template <class P, class M> TypeBuilder& field(std::string name, P T::*part, M P::*member) {
+        addField(memberField<M>(std::move(name), [part, member](auto& self) -> decltype(auto) {
+            return ((self.*part).*member);
+        }));
         return *this;
     }
 
@@ -172,6 +192,21 @@ public:
         return *this;
     }
 
+    /// Operations of a part of T, named after its functions.
+    template <auto Part, auto... Methods> TypeBuilder& partOperations() {
+        (operation(std::string(memberName<Methods>()), Part, Methods), ...);
+        return *this;
+    }
+
+    template <class P, class R, class... Args>
+    TypeBuilder& operation(std::string name, P T::*part, R (P::*method)(Args...)) {
+        addOperation(makeOperation<R, Args...>(
+            std::move(name), false, [part, method](void* self, std::decay_t<Args>&... args) -> R {
+                return ((static_cast<T*>(self)->*part).*method)(args...);
+            }));
+        return *this;
+    }
+
     template <class R, class... Args>
     TypeBuilder& classOperation(std::string name, R (*function)(Args...)) {
         addOperation(makeOperation<R, Args...>(
@@ -190,6 +225,20 @@ private:
                 info_.bases.push_back(base);
             }
         }
+    }
+
+    /// A field read and written through `access`, which gives the member of a T or const T.
+    template <class M, class Access> static FieldInfo memberField(std::string name, Access access) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = ValueTraits<M>::type();
+        f.get = [access](const void* self) {
+            return ValueTraits<M>::to(access(*static_cast<const T*>(self)));
+        };
+        f.set = [access](void* self, const Value& v) {
+            return ValueTraits<M>::from(v, access(*static_cast<T*>(self)));
+        };
+        return f;
     }
 
     void markRequired(std::string_view name) {

@@ -1,0 +1,34 @@
+#pragma once
+// The player's character in water (a trigger volume on the water layer): entering puts the
+// weapons away and splashes, every physics step damps the body, widens the capsule while the
+// character moves and steers it, and the jump button rises, or dives while strafing. Part of
+// TamarindController; reads CharacterInput's movement direction.
+
+#include "platform/core/Ref.hpp"
+
+namespace canopy {
+
+class CapsuleCollider;
+class ParticleEmitter;
+class TamarindController;
+
+class CharacterSwimming {
+public:
+    explicit CharacterSwimming(TamarindController& character) : c_(character) {}
+
+    static constexpr int kSplashParticles = 30;
+
+    Ref<CapsuleCollider> capCollider;
+    Ref<ParticleEmitter> FXSplash; // May be absent: then nothing splashes.
+    float inWaterSpeed = 8;
+
+    void WaterControl();
+    void AscendDescend();
+    void enterWater();
+    void leaveWater();
+
+private:
+    TamarindController& c_; // The character this part belongs to.
+};
+
+} // namespace canopy
