@@ -4,13 +4,13 @@
 // controller, the pointer's point on the character's level without one) and the shot of a
 // bow, crossbow or rifle. Part of TamarindController; reads CharacterInput.
 
+#include "player/CharacterPart.hpp"
+
 namespace canopy {
 
-class TamarindController;
-
-class CharacterAiming {
+class CharacterAiming : public CharacterPart {
 public:
-    explicit CharacterAiming(TamarindController& character) : c_(character) {}
+    using CharacterPart::CharacterPart;
 
     static constexpr float kAimStep = 0.05f; // Per frame, not scaled by time.
 
@@ -25,9 +25,6 @@ public:
     void toggle();
     /// A press of the pointer: a ranged stance that aims shoots.
     void shoot();
-
-private:
-    TamarindController& c_; // The character this part belongs to.
 };
 
 } // namespace canopy

@@ -7,15 +7,15 @@
 
 #include "platform/core/Ref.hpp"
 #include "platform/time/Routine.hpp"
+#include "player/CharacterPart.hpp"
 
 namespace canopy {
 
 class SceneObject;
-class TamarindController;
 
-class CharacterClimbing {
+class CharacterClimbing : public CharacterPart {
 public:
-    explicit CharacterClimbing(TamarindController& character) : c_(character) {}
+    using CharacterPart::CharacterPart;
 
     static constexpr float kLadderOffset = 0.71f;
 
@@ -48,7 +48,6 @@ private:
     Routine runClimbing();
     void restoreGravity();
 
-    TamarindController& c_;     // The character this part belongs to.
     bool mounting_ = false;     // A climb's 1 s mount is running.
     bool gravitySaved_ = false; // gravityTemp holds what a climb saved.
 };

@@ -5,17 +5,16 @@
 // movement direction and block axis.
 
 #include "platform/time/Routine.hpp"
+#include "player/CharacterPart.hpp"
 #include "player/CharacterWeapons.hpp"
 
 #include <string>
 
 namespace canopy {
 
-class TamarindController;
-
-class CharacterCombat {
+class CharacterCombat : public CharacterPart {
 public:
-    explicit CharacterCombat(TamarindController& character) : c_(character) {}
+    using CharacterPart::CharacterPart;
 
     bool isBlocking = false;
     bool isCasting = false;
@@ -45,8 +44,6 @@ private:
     void standingAttack(int attackSide, const char* trigger);
     void castHands(int attackSide);
     Routine runBlockBreak();
-
-    TamarindController& c_; // The character this part belongs to.
 };
 
 } // namespace canopy

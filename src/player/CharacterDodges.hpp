@@ -5,14 +5,13 @@
 
 #include "platform/math/Vector3.hpp"
 #include "platform/time/Routine.hpp"
+#include "player/CharacterPart.hpp"
 
 namespace canopy {
 
-class TamarindController;
-
-class CharacterDodges {
+class CharacterDodges : public CharacterPart {
 public:
-    explicit CharacterDodges(TamarindController& character) : c_(character) {}
+    using CharacterPart::CharacterPart;
 
     float rollSpeed = 8;
     bool isRolling = false;
@@ -33,8 +32,6 @@ private:
     Routine runRoll(int rollNumber);
     Routine runDodge(int direction);
     Routine runTurning(int direction);
-
-    TamarindController& c_; // The character this part belongs to.
 };
 
 } // namespace canopy

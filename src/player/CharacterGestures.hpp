@@ -4,14 +4,13 @@
 // conversation's talking clips. Part of TamarindController.
 
 #include "platform/time/Routine.hpp"
+#include "player/CharacterPart.hpp"
 
 namespace canopy {
 
-class TamarindController;
-
-class CharacterGestures {
+class CharacterGestures : public CharacterPart {
 public:
-    explicit CharacterGestures(TamarindController& character) : c_(character) {}
+    using CharacterPart::CharacterPart;
 
     static constexpr float kIdleStep = 0.01f; // Per frame, not scaled by time.
 
@@ -43,8 +42,6 @@ private:
     void sitDown(int action);
     Routine runResetIdleTimer();
     Routine runPlayConversationClip();
-
-    TamarindController& c_; // The character this part belongs to.
 };
 
 } // namespace canopy

@@ -8,28 +8,28 @@
 #include "platform/core/Ref.hpp"
 #include "platform/math/Vector3.hpp"
 #include "platform/time/Routine.hpp"
+#include "player/CharacterPart.hpp"
 
 namespace canopy {
 
 class GameManager;
 class Image;
 class SceneObject;
-class TamarindController;
 
-class CharacterHealth {
+class CharacterHealth : public CharacterPart {
 public:
-    explicit CharacterHealth(TamarindController& character) : c_(character) {}
+    using CharacterPart::CharacterPart;
 
     static constexpr double kFailSeconds = 3.0;
     static constexpr float kImpulseScale = 10.0f;
 
-    Ref<GameManager> mGameManager;
     bool isDead = false;
     bool isKnockback = false;
     float knockbackMultiplier = 1;
     float maxHealth = 100;
     float currentHealth = 100;
     float health = 0; // The bar's share the last blow took: damage / 100.
+    Ref<GameManager> mGameManager;
     Ref<Image> healthBar;
     Ref<Image> DamagePlayer;
     Ref<SceneObject> bloodSplash;
@@ -48,8 +48,6 @@ private:
     Routine runKnockbackForce(Vector3 direction, int amount, int variation);
     Routine runDeath();
     Routine runRevive();
-
-    TamarindController& c_; // The character this part belongs to.
 };
 
 } // namespace canopy

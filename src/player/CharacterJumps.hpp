@@ -4,14 +4,13 @@
 // reads CharacterInput's jump button.
 
 #include "platform/time/Routine.hpp"
+#include "player/CharacterPart.hpp"
 
 namespace canopy {
 
-class TamarindController;
-
-class CharacterJumps {
+class CharacterJumps : public CharacterPart {
 public:
-    explicit CharacterJumps(TamarindController& character) : c_(character) {}
+    using CharacterPart::CharacterPart;
 
     bool canJump = false;
     bool isJumping = false;
@@ -31,8 +30,6 @@ public:
 
 private:
     Routine runJump();
-
-    TamarindController& c_; // The character this part belongs to.
 };
 
 } // namespace canopy

@@ -5,14 +5,13 @@
 // what it names, and any unlock restarts the idle fidget. Part of TamarindController.
 
 #include "platform/time/Routine.hpp"
+#include "player/CharacterPart.hpp"
 
 namespace canopy {
 
-class TamarindController;
-
-class CharacterLocks {
+class CharacterLocks : public CharacterPart {
 public:
-    explicit CharacterLocks(TamarindController& character) : c_(character) {}
+    using CharacterPart::CharacterPart;
 
     bool canMove = true;
     bool canAction = true;
@@ -29,8 +28,6 @@ public:
 private:
     Routine runLock(bool lockMovement, bool lockAction, bool timed, float delayTime,
                     float lockTime);
-
-    TamarindController& c_; // The character this part belongs to.
 };
 
 } // namespace canopy

@@ -7,6 +7,7 @@
 
 #include "platform/core/Ref.hpp"
 #include "platform/math/Vector3.hpp"
+#include "player/CharacterPart.hpp"
 
 #include <cstdint>
 
@@ -14,7 +15,6 @@ namespace canopy {
 
 class Rigidbody;
 class SceneObject;
-class TamarindController;
 struct EnumInfo;
 
 /// Movement state of the character.
@@ -29,9 +29,9 @@ enum class TamarindState : std::int32_t {
 template <class E> const EnumInfo& enumInfo();
 template <> const EnumInfo& enumInfo<TamarindState>();
 
-class CharacterMovement {
+class CharacterMovement : public CharacterPart {
 public:
-    explicit CharacterMovement(TamarindController& character) : c_(character) {}
+    using CharacterPart::CharacterPart;
 
     static constexpr float kProbeLift = 0.1f;
     static constexpr float kProbeLength = 100.0f;
@@ -60,9 +60,9 @@ public:
     float inAirSpeed = 8;
     float maxVelocity = 2;
     float minVelocity = -2;
-    Ref<SceneObject> target; // Faced while strafing.
     bool isStrafing = false;
     bool injured = false;
+    Ref<SceneObject> target; // Faced while strafing.
 
     void CheckForGrounded();
     void AirControl();
@@ -86,7 +86,6 @@ private:
     void faceTarget();
     float walkingSpeed() const;
 
-    TamarindController& c_;   // The character this part belongs to.
     bool wasMeshNav_ = false; // useMeshNav at the last movement step.
 };
 

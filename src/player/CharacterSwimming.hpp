@@ -5,16 +5,16 @@
 // TamarindController; reads CharacterInput's movement direction.
 
 #include "platform/core/Ref.hpp"
+#include "player/CharacterPart.hpp"
 
 namespace canopy {
 
 class CapsuleCollider;
 class ParticleEmitter;
-class TamarindController;
 
-class CharacterSwimming {
+class CharacterSwimming : public CharacterPart {
 public:
-    explicit CharacterSwimming(TamarindController& character) : c_(character) {}
+    using CharacterPart::CharacterPart;
 
     static constexpr int kSplashParticles = 30;
 
@@ -26,9 +26,6 @@ public:
     void AscendDescend();
     void enterWater();
     void leaveWater();
-
-private:
-    TamarindController& c_; // The character this part belongs to.
 };
 
 } // namespace canopy

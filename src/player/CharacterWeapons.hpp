@@ -10,13 +10,13 @@
 
 #include "platform/core/Ref.hpp"
 #include "platform/time/Routine.hpp"
+#include "player/CharacterPart.hpp"
 
 #include <cstdint>
 
 namespace canopy {
 
 class SceneObject;
-class TamarindController;
 struct EnumInfo;
 
 /// Weapon stance: selects the attack tables; derived from the weapon number.
@@ -39,9 +39,9 @@ enum class Weapon : std::int32_t {
 template <class E> const EnumInfo& enumInfo();
 template <> const EnumInfo& enumInfo<Weapon>();
 
-class CharacterWeapons {
+class CharacterWeapons : public CharacterPart {
 public:
-    explicit CharacterWeapons(TamarindController& character) : c_(character) {}
+    using CharacterPart::CharacterPart;
 
     static constexpr int kFirstWeapon = 1;
     static constexpr int kLastWeapon = 20;
@@ -139,8 +139,6 @@ private:
     Routine runInstantWeaponSwitch(int w);
     Routine runWeaponVisibility(int w, bool visible, bool dual);
     Routine runHideAllWeapons(bool timed);
-
-    TamarindController& c_; // The character this part belongs to.
 };
 
 } // namespace canopy

@@ -120,6 +120,8 @@ private:
     void pointerButtons();
     void debugKeys();
 
+    // The parts every frame reads come first, side by side; then the weapons with their
+    // twenty objects, and the parts only a ladder or water wakes.
     CharacterInput input_;
     CharacterLocks locks_{*this};
     CharacterMovement movement_{*this};
@@ -127,12 +129,12 @@ private:
     CharacterDodges dodges_{*this};
     CharacterCombat combat_{*this};
     CharacterAiming aiming_{*this};
-    CharacterClimbing climbing_{*this};
-    CharacterSwimming swimming_{*this};
     CharacterGestures gestures_{*this};
     CharacterHeadLook headLook_;
-    CharacterWeapons weapons_{*this};
     CharacterHealth health_{*this};
+    CharacterWeapons weapons_{*this};
+    CharacterClimbing climbing_{*this};
+    CharacterSwimming swimming_{*this};
 };
 
 } // namespace canopy
