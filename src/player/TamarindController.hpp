@@ -120,8 +120,9 @@ private:
     void pointerButtons();
     void debugKeys();
 
-    // The parts every frame reads come first, side by side; then the weapons with their
-    // twenty objects, and the parts only a ladder or water wakes.
+    // What the physics step reads comes first, side by side, ending with the weapons' stance
+    // ahead of their twenty objects; then the rest of the per-frame parts, and last the parts
+    // only a ladder or water wakes.
     CharacterInput input_;
     CharacterLocks locks_{*this};
     CharacterMovement movement_{*this};
@@ -129,10 +130,10 @@ private:
     CharacterDodges dodges_{*this};
     CharacterCombat combat_{*this};
     CharacterAiming aiming_{*this};
+    CharacterWeapons weapons_{*this};
     CharacterGestures gestures_{*this};
     CharacterHeadLook headLook_;
     CharacterHealth health_{*this};
-    CharacterWeapons weapons_{*this};
     CharacterClimbing climbing_{*this};
     CharacterSwimming swimming_{*this};
 };
