@@ -32,7 +32,7 @@
 #include "player/CharacterMovement.hpp"
 #include "player/CharacterSwimming.hpp"
 #include "player/CharacterWeapons.hpp"
-#include "player/DamageReceiver.hpp"
+#include "session/DamageReceiver.hpp"
 
 namespace canopy {
 
