@@ -128,35 +128,61 @@ Runtime* startRuntime(const CommandLine& cl, RunSetup& setup, const std::filesys
     return runtime;
 }
 
+/// The first level from `span.first` on that the walkthrough does not cover: the bot plays
+/// the levels before it.
+int firstUncovered(const autoplay::LevelSpan& span) {
+    int level = span.first;
+    while (level <= span.last && autoplay::walkOf(level)) {
+        ++level;
+    }
+    return level;
+}
+
+/// Lists the span's levels from `from` on as not played; the run does not pass.
+int listNotPlayed(int from, int last) {
+    for (int level = from; level <= last; ++level) {
+        std::printf("%-6d not played: the walkthrough does not cover it yet\n", level);
+    }
+    return 1;
+}
+
+/// CANOPY_BOT_TRACE=N: every N frames, what the bot sees (the shown widgets, the level's
+/// objects and the player), on the error stream.
+void traceSight(const PlayerView& view, long long frame) {
+    std::fprintf(stderr, "frame %lld\n", frame);
+    for (const SeenWidget& w : view.widgets()) {
+        std::fprintf(stderr, "  %s '%s' %d %.2f\n", w.path.c_str(), w.text.c_str(),
+                     w.interactable ? 1 : 0, w.fill);
+    }
+    for (const SeenObject& o : view.objects()) {
+        if (o.path.starts_with("Levels/") && o.path.find('/', 7) != std::string::npos &&
+            std::count(o.path.begin(), o.path.end(), '/') == 2) {
+            std::fprintf(stderr, "  obj %s %.1f %.1f %.1f fwd %.2f %.2f %.2f\n", o.path.c_str(),
+                         o.position.x, o.position.y, o.position.z, o.forward.x, o.forward.y,
+                         o.forward.z);
+        }
+    }
+    if (const auto me = view.object("PlayerHolder/Player")) {
+        std::fprintf(stderr, "  me %.1f %.1f yaw %.0f\n", me->position.x, me->position.z, me->yaw);
+    }
+}
+
 /// Plays frames until the run is over: `think` sets what the source holds, then the relay,
 /// the recorder and the frame. Prints the table and answers the exit status.
 int playFrames(Runtime& runtime, AutoplayStage& stage, const RunSetup& setup,
                const std::function<bool()>& think, const std::function<const InputSample&()>& held,
                const std::function<void(const InputSample&)>& record) {
     const autoplay::LevelSpan span = setup.levels.value_or(autoplay::LevelSpan{});
-    // The bot plays the levels its walkthrough covers, from the first on; the rest of the
-    // span is listed as not played, and the run does not pass.
-    int covered = span.first;
-    while (covered <= span.last && autoplay::walkOf(covered)) {
-        ++covered;
-    }
+    const int covered = firstUncovered(span);
     const int count = covered - span.first;
-    const auto notPlayed = [&] {
-        for (int level = covered; level <= span.last; ++level) {
-            std::printf("%-6d not played: the walkthrough does not cover it yet\n", level);
-        }
-        return 1;
-    };
     const PlayerView view(runtime);
     PointerRelay relay(runtime);
     PhaseReport report(runtime); // CANOPY_PHASE_TIMES=FILE: where the frames' time went.
     autoplay::Scoreboard board(span.first);
     std::puts(autoplay::tableHeader().c_str());
     if (count == 0) {
-        return notPlayed();
+        return listNotPlayed(covered, span.last);
     }
-    // CANOPY_BOT_TRACE=N: every N frames, what the bot sees (the shown widgets, the level's
-    // objects and the player), on the error stream.
     const char* traceText = std::getenv("CANOPY_BOT_TRACE");
     const long long trace = traceText ? std::atoll(traceText) : 0;
     const long long limit = static_cast<long long>(kSecondsPerLevel * count / setup.dt);
@@ -172,23 +198,7 @@ int playFrames(Runtime& runtime, AutoplayStage& stage, const RunSetup& setup,
             return 1;
         }
         if (trace > 0 && frame % trace == 0) {
-            std::fprintf(stderr, "frame %lld\n", frame);
-            for (const SeenWidget& w : view.widgets()) {
-                std::fprintf(stderr, "  %s '%s' %d %.2f\n", w.path.c_str(), w.text.c_str(),
-                             w.interactable ? 1 : 0, w.fill);
-            }
-            for (const SeenObject& o : view.objects()) {
-                if (o.path.starts_with("Levels/") && o.path.find('/', 7) != std::string::npos &&
-                    std::count(o.path.begin(), o.path.end(), '/') == 2) {
-                    std::fprintf(stderr, "  obj %s %.1f %.1f %.1f fwd %.2f %.2f %.2f\n",
-                                 o.path.c_str(), o.position.x, o.position.y, o.position.z,
-                                 o.forward.x, o.forward.y, o.forward.z);
-                }
-            }
-            if (const auto me = view.object("PlayerHolder/Player")) {
-                std::fprintf(stderr, "  me %.1f %.1f yaw %.0f\n", me->position.x, me->position.z,
-                             me->yaw);
-            }
+            traceSight(view, frame);
         }
         if (report.bot([&] { return board.watch(view); })) {
             const autoplay::LevelResult& r = board.results().back();
@@ -198,7 +208,7 @@ int playFrames(Runtime& runtime, AutoplayStage& stage, const RunSetup& setup,
                 return 1;
             }
             if (static_cast<int>(board.results().size()) == count) {
-                return covered > span.last ? 0 : notPlayed();
+                return covered > span.last ? 0 : listNotPlayed(covered, span.last);
             }
         }
     }
