@@ -304,6 +304,9 @@ void Interface::pointerDown(std::int64_t pointer, Vector2 point) {
         caught = std::any_of(glides_.begin(), glides_.end(), gliding);
         glides_.erase(std::remove_if(glides_.begin(), glides_.end(), gliding), glides_.end());
     }
+    if (!widgetAt(point)) {
+        world_.press(pointer, point);
+    }
     presses_.push_back({.pointer = pointer,
                         .start = point,
                         .last = point,
@@ -314,6 +317,7 @@ void Interface::pointerDown(std::int64_t pointer, Vector2 point) {
 }
 
 void Interface::pointerMove(std::int64_t pointer, Vector2 point) {
+    world_.move(pointer, point);
     Press* p = pressOf(pointer);
     if (!p) {
         return;
@@ -344,6 +348,7 @@ void Interface::pointerUp(std::int64_t pointer, Vector2 point) {
     if (!(point == p->last)) {
         pointerMove(pointer, point);
     }
+    world_.release(pointer);
     if (p->dragging) {
         // A finger lifted while moving lets the view glide; one that stood still first does not.
         const bool moving = clock_ - p->lastTime <= kGlideWindow;
@@ -360,6 +365,8 @@ void Interface::pointerUp(std::int64_t pointer, Vector2 point) {
 void Interface::wheel(Vector2 point, float notches) {
     if (ScrollView* view = scrollViewAt(point)) {
         scrollBy(*view, -notches * kWheelStep * scale());
+    } else {
+        world_.wheel(notches);
     }
 }
 
@@ -399,6 +406,7 @@ bool Interface::deliver(Component& target) {
 void Interface::beginFrame() {
     const double seconds = runtime_.time().unscaledDeltaTime();
     clock_ += seconds;
+    world_.beginFrame();
     glide(seconds);
     // Bindings may queue further clicks; those wait for the next frame.
     std::vector<PendingClick> clicks;
