@@ -7,6 +7,7 @@
 #include "missions/Conversation.hpp"
 #include "missions/CounterManager.hpp"
 #include "missions/FinishLine.hpp"
+#include "platform/navigation/Navigation.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/SceneObject.hpp"
 
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 namespace canopy {
 
@@ -100,7 +102,7 @@ std::optional<Rank> rankOf(const SceneObject& o, WayKind& kind) {
 
 } // namespace
 
-std::optional<WayTarget> WayFinder::find(const Runtime& runtime, Vector3 from) {
+std::optional<WayTarget> WayFinder::find(Runtime& runtime, Vector3 from) {
     struct Best {
         SceneObject* object = nullptr;
         WayKind kind = WayKind::Zone;
@@ -119,12 +121,35 @@ std::optional<WayTarget> WayFinder::find(const Runtime& runtime, Vector3 from) {
         }
         return true;
     });
-    for (const Best& b : best) {
-        if (b.object) {
+    // A zone that takes the player but lies beyond his reach comes after the counted ones.
+    const Best& open = best[kOpenZone];
+    const bool openReachable = open.object && reachable(runtime, *open.object, from);
+    for (int rank = 0; rank < kRanks; ++rank) {
+        const Best& b = best[static_cast<std::size_t>(rank)];
+        if (b.object && (rank != kOpenZone || openReachable)) {
             return WayTarget{Ref<SceneObject>(b.object), b.kind};
+        }
+        if (rank == kCounted && open.object && !openReachable) {
+            return WayTarget{Ref<SceneObject>(open.object), open.kind};
         }
     }
     return std::nullopt;
+}
+
+bool WayFinder::reachable(Runtime& runtime, SceneObject& zone, Vector3 from) {
+    const double now = runtime.time().time();
+    if (lookedUp_.get() == &zone && now - lookedUpAt_ < kWayKnownFor) {
+        return reachable_;
+    }
+    const Navigation* navigation = runtime.findService<Navigation>();
+    std::vector<Vector3> corners;
+    const NavPathStatus way = navigation
+                                  ? navigation->findPath(from, zone.transform().position(), corners)
+                                  : NavPathStatus::Invalid;
+    lookedUp_ = Ref<SceneObject>(&zone);
+    lookedUpAt_ = now;
+    reachable_ = way != NavPathStatus::Partial;
+    return reachable_;
 }
 
 } // namespace canopy

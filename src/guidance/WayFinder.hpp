@@ -3,8 +3,10 @@
 // sees it: first a zone that takes the player as he walks in (a pick-up, a destination, the
 // way down, a finish line), then a villager waiting to talk, then the nearest tree, stone or
 // warrior the task still counts, and last a zone that waits for the task to be done (a
-// finish, a find, the way up, the camp); the nearest of its rank. Reads the missions'
-// zones, counters and conversations and the actors' trees, stones and warriors.
+// finish, a find, the way up, the camp); the nearest of its rank. A zone of the first rank
+// that the navigation mesh gives no way to (the temple's, behind the stones in its doorway)
+// waits until what blocks it is counted. Reads the missions' zones, counters and
+// conversations, the actors' trees, stones and warriors, and the navigation mesh.
 
 #include "platform/core/Ref.hpp"
 #include "platform/math/Vector3.hpp"
@@ -25,8 +27,19 @@ struct WayTarget {
 
 class WayFinder {
 public:
+    /// Seconds of game time a zone's way, once looked up, is taken as known.
+    static constexpr double kWayKnownFor = 0.5;
+
     /// The target nearest `from` of the first rank that has one; empty when nothing leads on.
-    static std::optional<WayTarget> find(const Runtime& runtime, Vector3 from);
+    std::optional<WayTarget> find(Runtime& runtime, Vector3 from);
+
+private:
+    /// Whether the mesh leads from `from` to the zone (yes while there is no mesh yet).
+    bool reachable(Runtime& runtime, SceneObject& zone, Vector3 from);
+
+    Ref<SceneObject> lookedUp_;
+    bool reachable_ = true;
+    double lookedUpAt_ = 0;
 };
 
 } // namespace canopy

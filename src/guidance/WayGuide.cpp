@@ -91,7 +91,7 @@ void WayGuide::onLateUpdate() {
     const Camera* camera = Camera::main(runtime());
     const Interface* ui = runtime().findService<Interface>();
     const auto target = player && camera && ui
-                            ? WayFinder::find(runtime(), player->transform().position())
+                            ? finder_.find(runtime(), player->transform().position())
                             : std::nullopt;
     if (!target) {
         stepLine->setText("");

@@ -51,6 +51,7 @@ protected:
 
 private:
     void hideMarks();
+    WayFinder finder_;
     void showMarks(const MarkerPlacement& place, float metres, float scale);
 };
 
