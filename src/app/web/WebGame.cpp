@@ -1,0 +1,71 @@
+#include "app/web/WebGame.hpp"
+
+#include "app/GameRuntime.hpp"
+#include "app/web/PageOptions.hpp"
+#include "app/web/WebPage.hpp"
+#include "platform/scene/SceneLoader.hpp"
+
+#include <emscripten.h>
+
+namespace canopy::web {
+
+namespace {
+
+DesktopOptions canvasOptions(const CommandLine& cl) {
+    DesktopOptions options;
+    options.width = cl.screenWidth;
+    options.height = cl.screenHeight;
+    return options;
+}
+
+double secondsNow() {
+    return emscripten_get_now() / 1000.0;
+}
+
+} // namespace
+
+WebGame::WebGame(const CommandLine& cl)
+    : session_(forThePage(runtimeOptionsFor(cl, kSavedGameDir, false)), canvasOptions(cl)) {
+    if (!session_.startScene(cl.scene)) {
+        throw DesktopError("no scene named " + cl.scene.value_or("(first)"));
+    }
+}
+
+bool WebGame::frame() {
+    if (paused_) {
+        return true;
+    }
+    if (!session_.beginFrame()) {
+        return false;
+    }
+    Runtime& runtime = session_.runtime();
+    runtime.frame(session_.frameTime());
+    session_.present();
+    markScene();
+    if (flushes_.afterFrame(runtime.store().writtenCommits(), runtime.scenes().activeSceneName(),
+                            secondsNow())) {
+        flushSavedGame();
+    }
+    return !runtime.app().quitRequested();
+}
+
+void WebGame::pageHidden(bool hidden) {
+    paused_ = hidden;
+    if (hidden) {
+        if (flushes_.onHidden(session_.runtime().store().writtenCommits(), secondsNow())) {
+            flushSavedGame();
+        }
+    } else {
+        session_.restartClock();
+    }
+}
+
+void WebGame::markScene() {
+    const std::string& scene = session_.runtime().scenes().activeSceneName();
+    if (scene != markedScene_) {
+        markedScene_ = scene;
+        markTimeline(("canopy:scene:" + scene).c_str());
+    }
+}
+
+} // namespace canopy::web
