@@ -1,8 +1,8 @@
 #pragma once
 // What the page changes in the runtime options of every run it makes: the store's file keeps
 // a rollback journal (the browser's file system has no shared memory for a write-ahead log,
-// and IndexedDB is handed the one file), and the navigation meshes are found baked in the
-// packed files.
+// and IndexedDB is handed the one file), the navigation meshes are found baked in the packed
+// files, and no thread is started.
 
 #include "platform/scene/Runtime.hpp"
 
@@ -14,6 +14,7 @@ inline constexpr const char* kBakedNavMeshDir = "/navmesh";
 inline RuntimeOptions forThePage(RuntimeOptions options) {
     options.storeJournal = SettingsStore::Journal::Rollback;
     options.navMeshCacheDir = kBakedNavMeshDir;
+    options.threads = false;
     return options;
 }
 

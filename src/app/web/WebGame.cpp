@@ -5,8 +5,6 @@
 #include "app/web/WebPage.hpp"
 #include "platform/scene/SceneLoader.hpp"
 
-#include <emscripten.h>
-
 namespace canopy::web {
 
 namespace {
@@ -16,10 +14,6 @@ DesktopOptions canvasOptions(const CommandLine& cl) {
     options.width = cl.screenWidth;
     options.height = cl.screenHeight;
     return options;
-}
-
-double secondsNow() {
-    return emscripten_get_now() / 1000.0;
 }
 
 } // namespace
@@ -42,19 +36,14 @@ bool WebGame::frame() {
     runtime.frame(session_.frameTime());
     session_.present();
     markScene();
-    if (flushes_.afterFrame(runtime.store().writtenCommits(), runtime.scenes().activeSceneName(),
-                            secondsNow())) {
-        flushSavedGame();
-    }
+    saved_.afterFrame(runtime);
     return !runtime.app().quitRequested();
 }
 
 void WebGame::pageHidden(bool hidden) {
     paused_ = hidden;
     if (hidden) {
-        if (flushes_.onHidden(session_.runtime().store().writtenCommits(), secondsNow())) {
-            flushSavedGame();
-        }
+        saved_.pageHidden(session_.runtime());
     } else {
         session_.restartClock();
     }

@@ -1,13 +1,13 @@
 #pragma once
 // The game as a player meets it in the page: the desktop's session (the same runtime, scenes,
 // renderer, interface and touch controls) on the page's canvas, one frame per animation frame
-// of the browser at the real time passed, the saved game flushed to IndexedDB as
-// SaveFlushPolicy says, paused while the page is hidden. Each scene's first drawn frame puts
+// of the browser at the real time passed, on the page's saved game, paused while the page is
+// hidden. Each scene's first drawn frame puts
 // a mark on the page's timeline ("canopy:scene:NAME").
 
 #include "app/CommandLine.hpp"
-#include "app/SaveFlushPolicy.hpp"
 #include "app/desktop/DesktopSession.hpp"
+#include "app/web/SavedGame.hpp"
 
 #include <memory>
 #include <string>
@@ -25,12 +25,13 @@ public:
     /// The page was hidden (true) or shown again: the game pauses and flushes, or goes on.
     void pageHidden(bool hidden);
     bool paused() const { return paused_; }
+    Runtime& runtime() { return session_.runtime(); }
 
 private:
     void markScene();
 
     DesktopSession session_;
-    SaveFlushPolicy flushes_;
+    SavedGame saved_;
     std::string markedScene_;
     bool paused_ = false;
 };

@@ -1,21 +1,20 @@
 // The browser build's entry: reads the page's address as a command line and plays, in the
-// page, the game (the default), the bot (`?autoplay&levels=1-3`, its table on the console)
-// or a packed scenario (`?scenario=tests/scenarios/FILE.scn`, its verdict on the console).
-// Each frame of the game and of the bot is one animation frame of the browser; the page is
-// told the exit status when a run ends (WebPage.hpp).
+// page, the game (the default: `?scene=NAME` starts elsewhere than the splash screen), the bot
+// (`?autoplay&levels=1-3`, its table on the console) or a packed scenario
+// (`?scenario=tests/scenarios/FILE.scn`, its verdict on the console); `&saved` plays the bot or
+// a scenario on the page's saved game instead of a fresh store. Each frame of the game and of
+// the bot is one animation frame of the browser.
 
-#include "app/AutoplayRun.hpp"
 #include "app/CommandLine.hpp"
-#include "app/GameRuntime.hpp"
-#include "app/desktop/WindowStage.hpp"
-#include "app/scenario/ScenarioRunner.hpp"
-#include "app/web/PageOptions.hpp"
+#include "app/PlayerView.hpp"
+#include "app/web/PageRuns.hpp"
 #include "app/web/WebGame.hpp"
 #include "app/web/WebPage.hpp"
 #include "platform/data/LoadError.hpp"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -28,116 +27,72 @@ namespace canopy::web {
 namespace {
 
 /// What the page's address may ask for; the rest of the command line is the desktop's.
-constexpr std::array<std::string_view, 5> kPageOptions = {"--autoplay", "--levels", "--seed",
-                                                          "--scene", "--scenario"};
+constexpr std::array<std::string_view, 6> kPageOptions = {"--autoplay", "--levels", "--seed",
+                                                          "--scene",    "--scenario", "--saved"};
 
-/// The bot's stage in the page: the desktop's window stage on the canvas, with the page's
-/// store and meshes.
-class PageStage : public WindowStage {
-public:
-    using WindowStage::WindowStage;
-    Runtime* open(const RuntimeOptions& options, int width, int height) override {
-        return WindowStage::open(forThePage(options), width, height);
-    }
-};
+std::unique_ptr<WebGame> game; // The page's one game, for as long as the page lives.
 
-struct BotRun {
-    explicit BotRun(double dt) : stage(dt) {}
-    PageStage stage;
-    std::unique_ptr<AutoplayRun> run;
-};
-
-/// Ends the page's run: no more frames, the status to the page.
-void finish(int status) {
-    emscripten_cancel_main_loop();
-    reportExit(status);
-}
-
-void botFrame(void* arg) {
-    auto& bot = *static_cast<BotRun*>(arg);
-    int status = 0;
-    if (bot.run->step(status)) {
-        bot.run.reset();
-        finish(status);
-    }
-}
-
-void gameFrame(void* arg) {
+void gameFrame(void*) {
     try {
-        if (!static_cast<WebGame*>(arg)->frame()) {
-            finish(0);
+        if (!game->frame()) {
+            emscripten_cancel_main_loop();
+            reportExit(0);
         }
     } catch (const LoadError& e) {
         std::fprintf(stderr, "canopy: %s\n", e.what());
-        finish(2);
+        emscripten_cancel_main_loop();
+        reportExit(2);
     }
 }
 
-EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void* arg) {
-    static_cast<WebGame*>(arg)->pageHidden(event->hidden != 0);
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    game->pageHidden(event->hidden != 0);
     return EM_FALSE;
 }
 
-int playBot(const CommandLine& cl) {
-    static BotRun bot(cl.dt); // Lives as long as the page.
-    int status = 0;
-    bot.run = AutoplayRun::startBot(cl, bot.stage, status);
-    if (!bot.run) {
-        return status;
-    }
-    emscripten_set_main_loop_arg(botFrame, &bot, 0, 0);
-    return -1;
-}
-
-int playScenario(const CommandLine& cl) {
-    const int status = runScenarioFile(
-        cl, [&](const RuntimeOptions& options, const ScenarioScript& script, std::string& report) {
-            auto runtime = createGameRuntime(forThePage(options), GameRuntimeKind::Scenario);
-            runtime->app().setScreenSize(cl.screenWidth, cl.screenHeight);
-            return runScenario(*runtime, script, cl.dt, report);
-        });
-    std::printf("canopy: scenario %s %s\n", cl.scenario->string().c_str(),
-                status == 0 ? "passed" : "failed");
-    return status;
-}
-
-int playGame(const CommandLine& cl) {
-    static std::unique_ptr<WebGame> game; // Lives as long as the page.
+int startGame(const CommandLine& cl) {
     try {
         game = std::make_unique<WebGame>(cl);
     } catch (const DesktopError& e) {
         std::fprintf(stderr, "canopy: %s\n", e.what());
         return 3;
     }
-    emscripten_set_visibilitychange_callback(game.get(), EM_FALSE, visibilityChanged);
-    emscripten_set_main_loop_arg(gameFrame, game.get(), 0, 0);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+    emscripten_set_main_loop_arg(gameFrame, nullptr, 0, 0);
     return -1;
 }
 
-/// The run the address asks for; -1 while it goes on in the page's frames.
-int start(const std::vector<std::string>& args) {
+/// The address's arguments as the desktop's command line: `--saved` is the saved game's folder.
+std::optional<CommandLine> commandLineOf(std::vector<std::string> args) {
     for (const std::string& a : args) {
-        const bool known =
-            std::find(kPageOptions.begin(), kPageOptions.end(), a) != kPageOptions.end();
-        if (a.starts_with("--") && !known) {
+        if (a.starts_with("--") &&
+            std::find(kPageOptions.begin(), kPageOptions.end(), a) == kPageOptions.end()) {
             std::fprintf(stderr,
-                         "canopy: the page's address takes autoplay, levels, seed, scene "
-                         "and scenario, not %s\n",
+                         "canopy: the page's address takes autoplay, levels, seed, scene, "
+                         "scenario and saved, not %s\n",
                          a.c_str() + 2);
-            return 2;
+            return std::nullopt;
         }
+    }
+    if (const auto saved = std::find(args.begin(), args.end(), "--saved"); saved != args.end()) {
+        args.erase(saved);
+        args.insert(args.end(), {"--data-dir", kSavedGameDir});
     }
     const CommandLineResult parsed = parseCommandLine(args);
     if (!parsed.options) {
         std::fprintf(stderr, "canopy: %s\n", parsed.error.c_str());
+    }
+    return parsed.options;
+}
+
+/// The run the address asks for; -1 while it goes on in the page's frames.
+int start(const std::vector<std::string>& args) {
+    const std::optional<CommandLine> cl = commandLineOf(args);
+    if (!cl) {
         return 2;
     }
-    const CommandLine& cl = *parsed.options;
     try {
-        if (cl.autoplay) {
-            return playBot(cl);
-        }
-        return cl.scenario ? playScenario(cl) : playGame(cl);
+        return cl->autoplay ? startBot(*cl) : cl->scenario ? startScenario(*cl) : startGame(*cl);
     } catch (const LoadError& e) {
         std::fprintf(stderr, "canopy: %s\n", e.what());
         return 2;
@@ -147,6 +102,25 @@ int start(const std::vector<std::string>& args) {
 } // namespace
 
 } // namespace canopy::web
+
+/// What a player sees of the game now, for the page's tests: the screen in canvas pixels and
+/// every shown widget (its path, text, rectangle and whether it takes a press), as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* canopy_seen_widgets() {
+    static std::string text;
+    nlohmann::json seen{{"widgets", nlohmann::json::array()}};
+    if (canopy::web::game) {
+        const canopy::PlayerView view(canopy::web::game->runtime());
+        seen["screen"] = {view.screen().x, view.screen().y};
+        for (const canopy::SeenWidget& w : view.widgets()) {
+            seen["widgets"].push_back({{"path", w.path},
+                                       {"text", w.text},
+                                       {"rect", {w.rect.x, w.rect.y, w.rect.width, w.rect.height}},
+                                       {"interactable", w.interactable}});
+        }
+    }
+    text = seen.dump();
+    return text.c_str();
+}
 
 int main() {
     const int status = canopy::web::start(canopy::web::queryArguments());

@@ -50,6 +50,10 @@ struct RuntimeOptions {
     std::filesystem::path navMeshCacheDir;
     std::uint64_t seed = 0;
     bool headless = true;
+    /// Whether the platform can start threads. The browser build cannot (a thread needs memory
+    /// shared with a worker, which needs headers a plain server does not send): there the
+    /// background scene reader reads on the main thread, when its scene is taken.
+    bool threads = true;
     bool echoLog = true;
 };
 
