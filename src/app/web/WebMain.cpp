@@ -103,14 +103,19 @@ int start(const std::vector<std::string>& args) {
 
 } // namespace canopy::web
 
-/// What a player sees of the game now, for the page's tests: the screen in canvas pixels and
-/// every shown widget (its path, text, rectangle and whether it takes a press), as JSON.
+/// What a player sees of the game now, for the page's tests: the screen in canvas pixels, the
+/// close control of an advertisement that is up, and every shown widget (its path, text,
+/// rectangle and whether it takes a press), as JSON.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* canopy_seen_widgets() {
     static std::string text;
     nlohmann::json seen{{"widgets", nlohmann::json::array()}};
     if (canopy::web::game) {
         const canopy::PlayerView view(canopy::web::game->runtime());
         seen["screen"] = {view.screen().x, view.screen().y};
+        if (const auto close = view.advertClose()) {
+            const canopy::Rect& r = close->rect;
+            seen["advertClose"] = {r.x, r.y, r.width, r.height};
+        }
         for (const canopy::SeenWidget& w : view.widgets()) {
             seen["widgets"].push_back({{"path", w.path},
                                        {"text", w.text},

@@ -106,7 +106,7 @@ inline std::string fixedNotation(const std::string& digits, int exponent) {
            digits.substr(static_cast<std::size_t>(exponent + 1));
 }
 inline std::string scientificNotation(const std::string& digits, int exponent) {
-    char power[8];
+    char power[16];
     std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+',
                   exponent < 0 ? -exponent : exponent);
     return digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + power;
