@@ -31,6 +31,11 @@ function chromiumPath() {
 export async function servePage() {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://page').pathname);
+    if (name === '/blank') {
+      // A page of the same origin without the game, to look at what the origin keeps.
+      response.writeHead(200, { 'Content-Type': 'text/html' }).end('<!doctype html><title>blank</title>');
+      return;
+    }
     const file = path.join(pageDir, path.normalize(name === '/' ? '/index.html' : name));
     if (!file.startsWith(pageDir)) {
       response.writeHead(403).end();
@@ -46,7 +51,8 @@ export async function servePage() {
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { server, url: (query = '') => `http://127.0.0.1:${server.address().port}/index.html${query}` };
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  return { server, blank: `${origin}/blank`, url: (query = '') => `${origin}/index.html${query}` };
 }
 
 export async function startBrowser() {
