@@ -108,7 +108,15 @@ struct DesktopSession::Impl {
     bool panelShown() const;
     void followScenarioScreen();
     void updateControls();
+    void layoutControls();
 };
+
+void DesktopSession::Impl::layoutControls() {
+    const ScreenInsets in = runtime ? runtime->app().safeInsets() : ScreenInsets{};
+    controls.layout(Rect{in.left, in.top, static_cast<float>(width) - in.left - in.right,
+                         static_cast<float>(height) - in.top - in.bottom},
+                    minimumTouchSize());
+}
 
 void DesktopSession::Impl::updateControls() {
     // The character's controls belong where there is a character: menus go without them.
@@ -225,7 +233,7 @@ void DesktopSession::Impl::resize() {
     if (runtime) {
         runtime->app().setScreenSize(width, height);
     }
-    controls.layout(width, height, minimumTouchSize());
+    layoutControls();
 }
 
 void DesktopSession::Impl::followScenarioScreen() {
@@ -457,6 +465,13 @@ void DesktopSession::click(Vector2 point) {
     impl_->input->pointerButton(-1, 0, true);
     impl_->pointerUp(-1, point);
     impl_->input->pointerButton(-1, 0, false);
+}
+
+void DesktopSession::setSafeInsets(const ScreenInsets& insets) {
+    if (!(insets == impl_->runtime->app().safeInsets())) {
+        impl_->runtime->app().setSafeInsets(insets);
+        impl_->layoutControls();
+    }
 }
 
 void DesktopSession::requestWindowSize(int width, int height) {

@@ -33,6 +33,7 @@ bool WebGame::frame() {
         return false;
     }
     Runtime& runtime = session_.runtime();
+    followSafeArea();
     runtime.frame(session_.frameTime());
     session_.present();
     markScene();
@@ -47,6 +48,17 @@ void WebGame::pageHidden(bool hidden) {
     } else {
         session_.restartClock();
     }
+}
+
+void WebGame::followSafeArea() {
+    // The insets change with the canvas's size and orientation: read again when it changes.
+    const Vector2 screen = session_.screenSize();
+    if (screen == safeAreaScreen_) {
+        return;
+    }
+    safeAreaScreen_ = screen;
+    const Insets in = safeAreaInsets();
+    session_.setSafeInsets({in.left, in.top, in.right, in.bottom});
 }
 
 void WebGame::markScene() {

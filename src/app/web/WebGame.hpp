@@ -29,11 +29,13 @@ public:
 
 private:
     void markScene();
+    void followSafeArea();
 
     DesktopSession session_;
     SavedGame saved_;
     std::string markedScene_;
     bool paused_ = false;
+    Vector2 safeAreaScreen_;
 };
 
 } // namespace canopy::web

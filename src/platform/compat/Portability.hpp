@@ -126,7 +126,15 @@ template <class T> std::to_chars_result floatToChars(char* first, char* last, T 
     } else {
         int exponent = 0;
         const std::string digits = shortestDigits(value < 0 ? -value : value, exponent);
-        const std::string fixed = fixedNotation(digits, exponent);
+        // Plain notation of a whole number keeps its exact digits: as short as the padded
+        // shortest digits, and nearer the value (the standard's tie-break).
+        std::string fixed = fixedNotation(digits, exponent);
+        if (static_cast<int>(digits.size()) <= exponent + 1) {
+            char whole[400];
+            std::snprintf(whole, sizeof whole, "%.0f",
+                          static_cast<double>(value < 0 ? -value : value));
+            fixed = whole;
+        }
         const std::string scientific = scientificNotation(digits, exponent);
         text = (value < 0 ? "-" : "") + (scientific.size() < fixed.size() ? scientific : fixed);
     }
