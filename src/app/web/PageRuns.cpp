@@ -6,6 +6,7 @@
 #include "app/scenario/ScenarioRunner.hpp"
 #include "app/web/PageOptions.hpp"
 #include "app/web/SavedGame.hpp"
+#include "app/web/SceneMarks.hpp"
 #include "app/web/WebPage.hpp"
 
 #include <emscripten.h>
@@ -29,6 +30,7 @@ public:
     }
     bool frame(double dt) override {
         const bool goOn = WindowStage::frame(dt);
+        marks_.afterFrame(*runtime_);
         if (saved_) {
             keeper_.afterFrame(*runtime_);
         }
@@ -39,6 +41,7 @@ private:
     bool saved_;
     Runtime* runtime_ = nullptr;
     SavedGame keeper_;
+    SceneMarks marks_;
 };
 
 struct BotPage {

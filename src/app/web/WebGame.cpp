@@ -36,7 +36,7 @@ bool WebGame::frame() {
     followSafeArea();
     runtime.frame(session_.frameTime());
     session_.present();
-    markScene();
+    marks_.afterFrame(runtime);
     saved_.afterFrame(runtime);
     return !runtime.app().quitRequested();
 }
@@ -61,12 +61,5 @@ void WebGame::followSafeArea() {
     session_.setSafeInsets({in.left, in.top, in.right, in.bottom});
 }
 
-void WebGame::markScene() {
-    const std::string& scene = session_.runtime().scenes().activeSceneName();
-    if (scene != markedScene_) {
-        markedScene_ = scene;
-        markTimeline(("canopy:scene:" + scene).c_str());
-    }
-}
 
 } // namespace canopy::web

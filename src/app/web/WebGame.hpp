@@ -8,6 +8,7 @@
 #include "app/CommandLine.hpp"
 #include "app/desktop/DesktopSession.hpp"
 #include "app/web/SavedGame.hpp"
+#include "app/web/SceneMarks.hpp"
 
 #include <memory>
 #include <string>
@@ -28,12 +29,11 @@ public:
     Runtime& runtime() { return session_.runtime(); }
 
 private:
-    void markScene();
     void followSafeArea();
 
     DesktopSession session_;
     SavedGame saved_;
-    std::string markedScene_;
+    SceneMarks marks_;
     bool paused_ = false;
     Vector2 safeAreaScreen_;
 };
