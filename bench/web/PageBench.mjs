@@ -2,10 +2,14 @@
 // weak phone GPU): the download of build/web/ per file gzip-compressed, the time from the
 // navigation's start to the title screen drawn and to level one in play (a finger tapping
 // through as soon as each button shows), and the bot's heaviest level played at 1280 x 720:
-// its median and worst frames and the WebAssembly heap. Prints a Markdown table.
+// its median and worst frames and the WebAssembly heap; beside it the desktop build's median
+// frame for the same level in a 1280 x 720 window under Xvfb (Mesa's llvmpipe), measured in
+// the same run by the bot's phase times. Prints a Markdown table.
 //
 //     node bench/web/PageBench.mjs [LEVEL]      # LEVEL defaults to 9
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { exitStatus, marks, openTab, repository, servePage, startBrowser, tap } from '../../tests/web/Browser.mjs';
@@ -62,11 +66,28 @@ async function heaviestLevel(browser, served) {
   }));
   const played = frames.filter((t) => t >= start);
   const deltas = played.slice(1).map((t, i) => t - played[i]);
+  // After the level's first frames (its load): the spikes are the re-bakes under felled
+  // trees and broken stones, on the main thread.
+  const worst = deltas.slice(30).sort((a, b) => b - a).slice(0, 5).map((d) => d.toFixed(1));
   console.log(`| level ${level} (bot, exit ${status}): ${page.lines.at(-1)} | ${deltas.length} frames |`);
   console.log(`| level ${level} at 1280 x 720: median frame | ${median(deltas).toFixed(2)} ms |`);
-  console.log(`| level ${level} at 1280 x 720: worst frame | ${Math.max(...deltas).toFixed(2)} ms |`);
+  console.log(`| level ${level} at 1280 x 720: five worst frames after its first 30 | ${worst.join(', ')} ms |`);
   console.log(`| WebAssembly heap at the level's end | ${(heap / 2 ** 20).toFixed(0)} MiB |`);
   await context.close();
+  return median(deltas);
+}
+
+/// The desktop build's median frame of the same level in a window, from CANOPY_PHASE_TIMES.
+function desktopLevel() {
+  const times = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'canopy-bench-')), 'phases.txt');
+  execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x720x24', path.join(repository, 'build/release/canopy'),
+    '--window', '--autoplay', '--levels', String(level)], {
+    env: { ...process.env, CANOPY_PHASE_TIMES: times, SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore',
+  });
+  const frames = fs.readFileSync(times, 'utf8').split('\n').filter((l) => l.startsWith('frame gameplay '))
+    .map((l) => Number(l.split(' ')[2]) / 1000);
+  console.log(`| level ${level}, desktop window 1280 x 720 (llvmpipe): median frame | ${median(frames).toFixed(2)} ms |`);
+  return median(frames);
 }
 
 const served = await servePage();
@@ -75,7 +96,9 @@ try {
   console.log('| figure | result |\n|---|---|');
   downloads();
   await startUp(browser, served);
-  await heaviestLevel(browser, served);
+  const page = await heaviestLevel(browser, served);
+  const desktop = desktopLevel();
+  console.log(`| browser over desktop, median frame | ${(page / desktop).toFixed(1)} |`);
 } finally {
   await browser.close();
   served.server.close();
