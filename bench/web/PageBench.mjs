@@ -58,7 +58,19 @@ async function heaviestLevel(browser, served) {
     });
   });
   const page = await openTab(context, served.url(`?autoplay&levels=${level}`));
+  // Each re-bake's time, read as the count of re-bakes goes up.
+  const rebakes = [];
+  let seenRebakes = 0;
+  const watch = setInterval(async () => {
+    const s = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._canopy_navigation_stats())))
+      .catch(() => null);
+    if (s && s.tileRebakes > seenRebakes) {
+      seenRebakes = s.tileRebakes;
+      rebakes.push(`${s.lastRebakeMilliseconds.toFixed(1)} ms (${s.lastRebakeTiles} tiles)`);
+    }
+  }, 50);
   const status = await exitStatus(page, 600000);
+  clearInterval(watch);
   const { frames, start, heap } = await page.evaluate(() => ({
     frames: window.frameTimes,
     start: performance.getEntriesByName('canopy:scene:gameplay')[0].startTime,
@@ -72,6 +84,7 @@ async function heaviestLevel(browser, served) {
   console.log(`| level ${level} (bot, exit ${status}): ${page.lines.at(-1)} | ${deltas.length} frames |`);
   console.log(`| level ${level} at 1280 x 720: median frame | ${median(deltas).toFixed(2)} ms |`);
   console.log(`| level ${level} at 1280 x 720: five worst frames after its first 30 | ${worst.join(', ')} ms |`);
+  console.log(`| level ${level}: re-bakes on the main thread | ${rebakes.join(', ') || 'none'} |`);
   console.log(`| WebAssembly heap at the level's end | ${(heap / 2 ** 20).toFixed(0)} MiB |`);
   await context.close();
   return median(deltas);

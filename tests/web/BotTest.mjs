@@ -1,7 +1,8 @@
 // The bot plays levels one to three in the page and prints the table the desktop build
 // prints for `canopy --headless --autoplay --levels 1-3` at the same seed: the same results,
 // stars and cash, and the seconds left within a few (the browser's maths library may round
-// differently). The desktop executable is build/release/canopy, or CANOPY_EXECUTABLE.
+// differently); and no level's load bakes its navigation mesh, which comes baked in the page's
+// data. The desktop executable is build/release/canopy, or CANOPY_EXECUTABLE.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
@@ -39,6 +40,10 @@ test('the bot plays levels one to three as on the desktop', { timeout: 300000 },
         [want.level, want.result, want.stars, want.cash], `${row.line}\nwanted ${want.line}`);
       assert.ok(Math.abs(row.left - want.left) <= 3, `${row.line}\nwanted ${want.line}`);
     });
+    // Every level's mesh came baked in the page's data: no bake ran at a level's load.
+    const navigation = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._canopy_navigation_stats())));
+    assert.equal(navigation.builds, 0, JSON.stringify(navigation));
+    assert.ok(navigation.cacheLoads >= 3, JSON.stringify(navigation));
     assert.deepEqual(page.problems, []);
   } finally {
     await browser.close();

@@ -31,17 +31,20 @@ public:
     bool frame(double dt) override {
         const bool goOn = WindowStage::frame(dt);
         marks_.afterFrame(*runtime_);
+        navigation_ = runtime_->service<Navigation>().stats();
         if (saved_) {
             keeper_.afterFrame(*runtime_);
         }
         return goOn;
     }
+    const NavMeshBakeStats& navigation() const { return navigation_; }
 
 private:
     bool saved_;
     Runtime* runtime_ = nullptr;
     SavedGame keeper_;
     SceneMarks marks_;
+    NavMeshBakeStats navigation_;
 };
 
 struct BotPage {
@@ -101,16 +104,23 @@ std::string storeFolder(const CommandLine& cl) {
     return mkdtemp(pattern) ? pattern : "";
 }
 
+BotPage* bot = nullptr; // The page's one bot run, for as long as the page lives.
+
 } // namespace
 
+const NavMeshBakeStats& botNavigationStats() {
+    static const NavMeshBakeStats none;
+    return bot ? bot->stage.navigation() : none;
+}
+
 int startBot(const CommandLine& cl) {
-    static BotPage bot(cl.dt, cl.dataDir.has_value()); // Lives as long as the page.
+    bot = new BotPage(cl.dt, cl.dataDir.has_value());
     int status = 0;
-    bot.run = AutoplayRun::startBot(cl, bot.stage, status);
-    if (!bot.run) {
+    bot->run = AutoplayRun::startBot(cl, bot->stage, status);
+    if (!bot->run) {
         return status;
     }
-    emscripten_set_main_loop_arg(botFrame, &bot, 0, 0);
+    emscripten_set_main_loop_arg(botFrame, bot, 0, 0);
     return -1;
 }
 
@@ -130,8 +140,8 @@ int startScenario(const CommandLine& cl) {
         return 2;
     }
     page.saved = cl.dataDir.has_value();
-    page.runtime = createGameRuntime(forThePage(runtimeOptionsFor(cl, folder)),
-                                     GameRuntimeKind::Scenario);
+    page.runtime =
+        createGameRuntime(forThePage(runtimeOptionsFor(cl, folder)), GameRuntimeKind::Scenario);
     page.runtime->app().setScreenSize(cl.screenWidth, cl.screenHeight);
     page.run = std::make_unique<ScenarioRun>(*page.runtime, *page.script, cl.dt);
     emscripten_set_main_loop_arg(scenarioFrame, &page, 0, 0);

@@ -7,10 +7,13 @@
 // status when the run ends (WebPage.hpp).
 
 #include "app/CommandLine.hpp"
+#include "platform/navigation/Navigation.hpp"
 
 namespace canopy::web {
 
 int startBot(const CommandLine& cl);
 int startScenario(const CommandLine& cl);
+/// The navigation service's bake figures as the bot's last frame left them.
+const NavMeshBakeStats& botNavigationStats();
 
 } // namespace canopy::web

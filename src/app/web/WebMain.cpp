@@ -27,7 +27,7 @@ namespace canopy::web {
 namespace {
 
 /// What the page's address may ask for; the rest of the command line is the desktop's.
-constexpr std::array<std::string_view, 6> kPageOptions = {"--autoplay", "--levels", "--seed",
+constexpr std::array<std::string_view, 6> kPageOptions = {"--autoplay", "--levels",   "--seed",
                                                           "--scene",    "--scenario", "--saved"};
 
 std::unique_ptr<WebGame> game; // The page's one game, for as long as the page lives.
@@ -124,6 +124,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* canopy_seen_widgets() {
         }
     }
     text = seen.dump();
+    return text.c_str();
+}
+
+/// The navigation service's bake figures, as JSON: meshes baked and read from the cache, and
+/// the re-bakes under obstacles (for the tests and the benchmark: a level's load bakes nothing).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* canopy_navigation_stats() {
+    static std::string text;
+    const canopy::NavMeshBakeStats& s =
+        canopy::web::game ? canopy::web::game->runtime().service<canopy::Navigation>().stats()
+                          : canopy::web::botNavigationStats();
+    text = nlohmann::json{{"builds", s.builds},
+                          {"cacheLoads", s.cacheLoads},
+                          {"cacheRejects", s.cacheRejects},
+                          {"tileRebakes", s.tileRebakes},
+                          {"lastRebakeTiles", s.lastRebakeTiles},
+                          {"lastRebakeMilliseconds", s.lastRebakeMilliseconds}}
+               .dump();
     return text.c_str();
 }
 
