@@ -61,5 +61,4 @@ void WebGame::followSafeArea() {
     session_.setSafeInsets({in.left, in.top, in.right, in.bottom});
 }
 
-
 } // namespace canopy::web
