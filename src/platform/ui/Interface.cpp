@@ -68,6 +68,25 @@ Vector2 scrollOf(const Widget& w) {
     return view ? Vector2{view->horizontalNormalizedPosition(), view->contentWidth()} : Vector2{};
 }
 
+/// The frame a widget opens for the children of its object: its rectangle as written and as
+/// laid out; for a scroll view, its content shifted by the scroll and clipped to the view's
+/// visible part, `range` the content's width past the view.
+Frame childFrame(Frame own, const Widget& w, const Rect& laid, const Rect& visible, float scale,
+                 float& range) {
+    own.reference = w.rect();
+    own.screen = laid;
+    if (const auto* view = dynamic_cast<const ScrollView*>(&w)) {
+        const Rect content = contentReference(w.object(), *view);
+        const float width = std::max(content.width * scale, laid.width);
+        range = width - laid.width;
+        own.reference = content;
+        own.screen = {laid.x - range * view->horizontalNormalizedPosition(), laid.y, width,
+                      laid.height};
+        own.clip = visible;
+    }
+    return own;
+}
+
 } // namespace
 
 void Interface::queueClick(Vector2 point) {
@@ -165,17 +184,7 @@ void Interface::relayout() const {
             e.place.rect = scaledAboutCentre(laid, planar);
             e.place.visible = parent.clip ? intersection(e.place.rect, *parent.clip) : e.place.rect;
             if (w == frameWidget) {
-                own.reference = w->rect();
-                own.screen = laid;
-                if (const auto* view = dynamic_cast<const ScrollView*>(w)) {
-                    const Rect content = contentReference(object, *view);
-                    const float width = std::max(content.width * s, laid.width);
-                    e.range = width - laid.width;
-                    own.reference = content;
-                    own.screen = {laid.x - e.range * view->horizontalNormalizedPosition(), laid.y,
-                                  width, laid.height};
-                    own.clip = e.place.visible;
-                }
+                own = childFrame(own, *w, laid, e.place.visible, s, e.range);
             }
             entries_.push_back(std::move(e));
         }

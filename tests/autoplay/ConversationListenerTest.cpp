@@ -2,7 +2,7 @@
 // other button named Next, nor one that takes no press, nor one of a closed panel), and the
 // talker's step is over only once one of its own lines was tapped on and its panel closed.
 
-#include "app/autoplay/Conversation.hpp"
+#include "app/autoplay/ConversationListener.hpp"
 #include "app/PlayerView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
@@ -14,8 +14,8 @@
 namespace canopy::test {
 namespace {
 
+using autoplay::ConversationListener;
 using autoplay::conversationNext;
-using autoplay::Listener;
 
 /// A talker's panel under `talker` (shown or not), and a menu's own Next beside it.
 struct Talk {
@@ -57,7 +57,7 @@ TEST(Conversation, OnlyAShownPanelsNextIsTapped) {
 TEST(Conversation, TheTalkersStepIsOverOnceItsLinesWereTappedAndItsPanelClosed) {
     Talk t;
     const PlayerView view(*t.rt);
-    Listener listener;
+    ConversationListener listener;
     EXPECT_FALSE(listener.over(view, "Keeper")) << "not yet spoken: the panel is still to come";
     t.convo->setActive(true);
     t.frame();

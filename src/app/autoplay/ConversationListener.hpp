@@ -15,7 +15,7 @@ namespace canopy::autoplay {
 std::optional<SeenWidget> conversationNext(const PlayerView& view);
 
 /// Follows one talker's conversation.
-class Listener {
+class ConversationListener {
 public:
     /// A line was tapped on: `next` is the panel's Next button.
     void heard(const SeenWidget& next);

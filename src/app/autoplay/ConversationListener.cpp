@@ -1,4 +1,4 @@
-#include "app/autoplay/Conversation.hpp"
+#include "app/autoplay/ConversationListener.hpp"
 
 #include <string>
 
@@ -19,13 +19,13 @@ std::optional<SeenWidget> conversationNext(const PlayerView& view) {
     return std::nullopt;
 }
 
-void Listener::heard(const SeenWidget& next) {
+void ConversationListener::heard(const SeenWidget& next) {
     if (next.path.ends_with(kNext)) {
         talker_ = next.path.substr(0, next.path.size() - kNext.size());
     }
 }
 
-bool Listener::over(const PlayerView& view, std::string_view talkerPath) const {
+bool ConversationListener::over(const PlayerView& view, std::string_view talkerPath) const {
     return !talker_.empty() && talker_ == talkerPath && view.widgetsAt(talker_ + "/Convo").empty();
 }
 
