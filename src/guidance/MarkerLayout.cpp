@@ -7,11 +7,11 @@
 
 namespace canopy {
 
-Rect MarkerLayout::room(Vector2 screen, float scale) {
-    const float left = kSide * scale;
+Rect MarkerLayout::room(const Rect& area, float scale) {
+    const float side = kSide * scale;
     const float top = kTop * scale;
-    return {left, top, std::max(0.0f, screen.x - 2 * left),
-            std::max(0.0f, screen.y - top - kBottom * scale)};
+    return {area.x + side, area.y + top, std::max(0.0f, area.width - 2 * side),
+            std::max(0.0f, area.height - top - kBottom * scale)};
 }
 
 MarkerPlacement MarkerLayout::place(Vector3 projected, float bearing, const Rect& room) {

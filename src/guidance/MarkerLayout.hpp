@@ -3,9 +3,10 @@
 // it, otherwise an arrow at the edge of the room the marks keep to, pointing the way round
 // the player (up ahead, right to the right, down behind). The room leaves the screen's top
 // to the countdown, the step line and the counters, and its bottom to the sticks and the
-// action buttons. Plain functions in screen pixels; depends on platform/math.
+// action buttons, and it stays within the screen's safe area. Plain functions in screen
+// pixels; depends on platform/math.
 //
-//     const Rect room = MarkerLayout::room({1280, 720}, 1);          // 50, 150, 1180, 330
+//     const Rect room = MarkerLayout::room({0, 0, 1280, 720}, 1);    // 50, 150, 1180, 330
 //     MarkerLayout::place({900, 600, 12}, 135, room);               // the arrow, lower right
 
 #include "platform/math/Vector2.hpp"
@@ -26,8 +27,9 @@ public:
     static constexpr float kTop = 150;
     static constexpr float kBottom = 240;
 
-    /// The room on a screen of `screen` pixels at `scale` screen pixels per reference pixel.
-    static Rect room(Vector2 screen, float scale);
+    /// The room within `area` (the screen's safe area, in screen pixels) at `scale` screen
+    /// pixels per reference pixel.
+    static Rect room(const Rect& area, float scale);
     /// `projected` is the target's point on the screen, its z how far it lies in front of the
     /// camera; `bearing` the way to it round the player, degrees clockwise from ahead.
     static MarkerPlacement place(Vector3 projected, float bearing, const Rect& room);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string_view>
 
 namespace canopy {
 
@@ -24,12 +25,20 @@ namespace {
 constexpr float kNear = 10;
 
 /// Moves a widget so that the point `down` of its height from its top (0.5 its middle, 1 its
-/// bottom) lies on the screen point `at`, its middle across.
-void moveTo(Widget& widget, Vector2 at, float down, float scale) {
+/// bottom) lies on the screen point `at`, its middle across; the canvas is laid out in `area`
+/// (the screen's safe area) at `scale`.
+void moveTo(Widget& widget, Vector2 at, float down, const Rect& area, float scale) {
     Rect r = widget.rect();
-    r.x = at.x / scale - r.width * 0.5f;
-    r.y = at.y / scale - r.height * down;
+    r.x = (at.x - area.x) / scale - r.width * 0.5f;
+    r.y = (at.y - area.y) / scale - r.height * down;
     widget.setRect(r);
+}
+
+/// Writes a line only when it changes: the marks move every frame, their words seldom.
+void show(Text& text, std::string_view line) {
+    if (text.text() != line) {
+        text.setText(std::string(line));
+    }
 }
 
 /// Degrees clockwise from the camera's flat forward to the way from `from` to `to`.
@@ -60,7 +69,7 @@ std::string WayGuide::distanceLine(float metres) {
     return line;
 }
 
-std::string WayGuide::stepOf(const WayTarget& target) const {
+const std::string& WayGuide::stepOf(const WayTarget& target) const {
     const SceneObject& o = *target.object;
     if (const auto* waypoint = o.getComponent<Waypoint>(); waypoint && !waypoint->step.empty()) {
         return waypoint->step;
@@ -94,18 +103,18 @@ void WayGuide::onLateUpdate() {
                             ? finder_.find(runtime(), player->transform().position())
                             : std::nullopt;
     if (!target) {
-        stepLine->setText("");
+        show(*stepLine, "");
         hideMarks();
         return;
     }
-    stepLine->setText(stepOf(*target));
+    show(*stepLine, stepOf(*target));
     const Vector3 from = player->transform().position();
     const Vector3 at = target->object->transform().position();
     const Vector3 point = at + Vector3{0, markerHeight, 0};
-    const Rect room = MarkerLayout::room(ui->screen(), ui->scale());
+    const Rect room = MarkerLayout::room(ui->safeArea(), ui->scale());
     const MarkerPlacement place =
         MarkerLayout::place(camera->worldToScreenPoint(point), bearingOf(*camera, from, at), room);
-    showMarks(place, std::hypot(at.x - from.x, at.z - from.z), ui->scale());
+    showMarks(place, std::hypot(at.x - from.x, at.z - from.z), ui->safeArea(), ui->scale());
 }
 
 void WayGuide::hideMarks() {
@@ -115,30 +124,31 @@ void WayGuide::hideMarks() {
     }
 }
 
-void WayGuide::showMarks(const MarkerPlacement& place, float metres, float scale) {
+void WayGuide::showMarks(const MarkerPlacement& place, float metres, const Rect& area,
+                         float scale) {
     marker->object().setActive(place.onScreen);
     markerDistance->object().setActive(place.onScreen);
     edgeArrow->object().setActive(!place.onScreen);
     edgeDistance->object().setActive(!place.onScreen);
     if (place.onScreen) {
         // The marker's tip on the target, its distance beside it.
-        moveTo(*marker, place.at, 1, scale);
-        markerDistance->setText(distanceLine(metres));
+        moveTo(*marker, place.at, 1, area, scale);
+        show(*markerDistance, distanceLine(metres));
         const Rect m = marker->rect();
         const float aside = (m.width * 0.5f + markerDistance->rect().width * 0.5f + 4) * scale;
         moveTo(*markerDistance, {place.at.x + aside, place.at.y - m.height * 0.5f * scale}, 0.5f,
-               scale);
+               area, scale);
         return;
     }
     edgeArrow->setAngle(place.angle);
-    moveTo(*edgeArrow, place.at, 0.5f, scale);
-    edgeDistance->setText(distanceLine(metres));
+    moveTo(*edgeArrow, place.at, 0.5f, area, scale);
+    show(*edgeDistance, distanceLine(metres));
     // The distance sits on the arrow's inner side, towards the middle of the screen.
     const float radians = place.angle * std::numbers::pi_v<float> / 180.0f;
     const float inward = (edgeArrow->rect().height * 0.5f + edgeDistance->rect().height) * scale;
     moveTo(*edgeDistance,
            {place.at.x - std::sin(radians) * inward, place.at.y + std::cos(radians) * inward}, 0.5f,
-           scale);
+           area, scale);
 }
 
 namespace {

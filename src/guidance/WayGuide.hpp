@@ -44,7 +44,7 @@ public:
     static std::string distanceLine(float metres);
     /// What the step line says for a target: its waypoint's step, else its objective, else the
     /// step of its kind.
-    std::string stepOf(const WayTarget& target) const;
+    const std::string& stepOf(const WayTarget& target) const;
 
 protected:
     void onLateUpdate() override;
@@ -52,7 +52,7 @@ protected:
 private:
     void hideMarks();
     WayFinder finder_;
-    void showMarks(const MarkerPlacement& place, float metres, float scale);
+    void showMarks(const MarkerPlacement& place, float metres, const Rect& area, float scale);
 };
 
 } // namespace canopy

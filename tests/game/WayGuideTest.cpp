@@ -17,11 +17,14 @@ void expectNear(Vector2 a, Vector2 b, float tolerance = 0.01f) {
     EXPECT_NEAR(a.y, b.y, tolerance);
 }
 
-TEST(MarkerLayout, TheRoomLeavesTheTopAndTheBottomToTheInterface) {
-    EXPECT_EQ(MarkerLayout::room({1280, 720}, 1), (Rect{50, 150, 1180, 330}));
+TEST(MarkerLayout, TheRoomLeavesTheTopAndTheBottomToTheInterfaceWithinTheSafeArea) {
+    EXPECT_EQ(MarkerLayout::room({0, 0, 1280, 720}, 1), (Rect{50, 150, 1180, 330}));
     const Vector2 phone{2340, 1080};
-    EXPECT_EQ(MarkerLayout::room(phone, canvasScale(phone)), (Rect{75, 225, 2190, 495}));
-    EXPECT_EQ(MarkerLayout::room({100, 100}, 1), (Rect{50, 150, 0, 0})) << "no room, no size";
+    EXPECT_EQ(MarkerLayout::room({0, 0, phone.x, phone.y}, canvasScale(phone)),
+              (Rect{75, 225, 2190, 495}));
+    // A notch of 100 pixels on the left: the room starts past it.
+    EXPECT_EQ(MarkerLayout::room({100, 0, 2240, 1080}, 1.5f), (Rect{175, 225, 2090, 495}));
+    EXPECT_EQ(MarkerLayout::room({0, 0, 100, 100}, 1), (Rect{50, 150, 0, 0})) << "no room, no size";
 }
 
 TEST(MarkerLayout, ATargetInTheRoomIsMarkedWhereItIsAndOneOutsideByAnArrowOnTheEdge) {
