@@ -27,62 +27,54 @@ bool counts(const ColliderRecord* c, const SweepQuery& q) {
     return !q.filter || !*q.filter || (*q.filter)(*c->component);
 }
 
-struct ClosestVisibleHit : btCollisionWorld::RayResultCallback {
+/// What both queries keep while Bullet reports what they reach: the nearest collider the query
+/// may meet and its normal in world axes.
+template <class Callback> struct NearestHit : Callback {
     SweepQuery query;
     const ColliderRecord* hit = nullptr;
     btVector3 normal;
 
-    explicit ClosestVisibleHit(const SweepQuery& q) : query(q) {}
+    explicit NearestHit(const SweepQuery& q) : query(q) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return solid(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        if (r.m_hitFraction >= m_closestHitFraction) {
-            return m_closestHitFraction;
+    /// Keeps a result nearer than the nearest so far when the query may meet its collider;
+    /// answers the fraction to go on searching within.
+    template <class Result>
+    btScalar keep(const Result& r, const btCollisionObject* object, bool normalInWorld) {
+        if (r.m_hitFraction >= this->m_closestHitFraction) {
+            return this->m_closestHitFraction;
         }
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        const ColliderRecord* c = colliderOf(r.m_collisionObject, child);
+        const ColliderRecord* c = colliderOf(object, child);
         if (!counts(c, query)) {
-            return m_closestHitFraction;
+            return this->m_closestHitFraction;
         }
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
+        this->m_closestHitFraction = r.m_hitFraction;
         hit = c;
-        normal = normalInWorld
-                     ? r.m_hitNormalLocal
-                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorld ? r.m_hitNormalLocal
+                               : object->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
 
-struct FirstSweptHit : btCollisionWorld::ConvexResultCallback {
-    SweepQuery query;
-    const ColliderRecord* hit = nullptr;
-    btVector3 normal;
-
-    explicit FirstSweptHit(const SweepQuery& q) : query(q) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return solid(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+struct ClosestVisibleHit : NearestHit<btCollisionWorld::RayResultCallback> {
+    using NearestHit::NearestHit;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const btScalar within = keep(r, r.m_collisionObject, normalInWorld);
+        if (within == r.m_hitFraction) {
+            m_collisionObject = r.m_collisionObject; // Kept: Bullet's hasHit() says so.
+        }
+        return within;
     }
+};
 
+struct FirstSweptHit : NearestHit<btCollisionWorld::ConvexResultCallback> {
+    using NearestHit::NearestHit;
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        if (r.m_hitFraction >= m_closestHitFraction) {
-            return m_closestHitFraction;
-        }
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        const ColliderRecord* c = colliderOf(r.m_hitCollisionObject, child);
-        if (!counts(c, query)) {
-            return m_closestHitFraction;
-        }
-        m_closestHitFraction = r.m_hitFraction;
-        hit = c;
-        normal = normalInWorld
-                     ? r.m_hitNormalLocal
-                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
+        return keep(r, r.m_hitCollisionObject, normalInWorld);
     }
 };
 
