@@ -4,10 +4,12 @@
 #include "actors/EnemyAiController.hpp"
 #include "actors/StoneManager.hpp"
 #include "actors/TreeManager.hpp"
-#include "missions/Conversation.hpp"
+#include "missions/ConversationManager.hpp"
+#include "missions/ConversationManagerDestroyable.hpp"
 #include "missions/CounterManager.hpp"
 #include "missions/FinishLine.hpp"
 #include "platform/navigation/Navigation.hpp"
+#include "platform/registry/TypeRegistry.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/SceneObject.hpp"
 
@@ -55,24 +57,58 @@ bool stillCounted(WayKind kind) {
     return false;
 }
 
+/// What an object's components make of it, read off their registered types: every object
+/// of the level is asked every frame, so the types are compared rather than cast.
+struct Makeup {
+    bool finishLine = false;
+    bool talker = false;
+    const TreeManager* tree = nullptr;
+    const StoneManager* stone = nullptr;
+    const CharacterStats* stats = nullptr;
+    bool fights = false;
+};
+
+Makeup makeupOf(const SceneObject& o, const WayFinder::TargetTypes& types) {
+    Makeup m;
+    for (const auto& c : o.components()) {
+        const TypeInfo* type = &c->type();
+        if (c->isDestroyRequested()) {
+            continue;
+        }
+        if (type == types.finishLine) {
+            m.finishLine = true;
+        } else if (type == types.talker || type == types.talkerDestroyable) {
+            m.talker = true;
+        } else if (type == types.tree) {
+            m.tree = static_cast<const TreeManager*>(c.get());
+        } else if (type == types.stone) {
+            m.stone = static_cast<const StoneManager*>(c.get());
+        } else if (type == types.stats) {
+            m.stats = static_cast<const CharacterStats*>(c.get());
+        } else if (type == types.fighter) {
+            m.fights = true;
+        }
+    }
+    return m;
+}
+
 /// A tree still standing, a stone not yet broken or a warrior still on his feet, as kind.
-std::optional<WayKind> countedKind(const SceneObject& o) {
-    if (const auto* tree = o.getComponent<TreeManager>()) {
-        return tree->isFallen ? std::nullopt : std::optional(WayKind::Tree);
+std::optional<WayKind> countedKind(const Makeup& m) {
+    if (m.tree) {
+        return m.tree->isFallen ? std::nullopt : std::optional(WayKind::Tree);
     }
-    if (const auto* stone = o.getComponent<StoneManager>()) {
-        return stone->isBroken ? std::nullopt : std::optional(WayKind::Stone);
+    if (m.stone) {
+        return m.stone->isBroken ? std::nullopt : std::optional(WayKind::Stone);
     }
-    if (const auto* stats = o.getComponent<CharacterStats>();
-        stats && o.getComponent<EnemyAiController>()) {
-        return stats->getCurrentHealth() > 0 ? std::optional(WayKind::Warrior) : std::nullopt;
+    if (m.stats && m.fights) {
+        return m.stats->getCurrentHealth() > 0 ? std::optional(WayKind::Warrior) : std::nullopt;
     }
     return std::nullopt;
 }
 
 /// A villager whose conversation has not revealed what it holds yet.
-bool waitingToTalk(const SceneObject& o) {
-    return o.getComponent<Conversation>() && o.childCount() > 0 && !o.child(0).activeSelf();
+bool waitingToTalk(const SceneObject& o, const Makeup& m) {
+    return m.talker && o.childCount() > 0 && !o.child(0).activeSelf();
 }
 
 float flatDistance(Vector3 a, Vector3 b) {
@@ -80,27 +116,44 @@ float flatDistance(Vector3 a, Vector3 b) {
 }
 
 /// Where an object stands in the order of targets, or none for one that is not a target now.
-std::optional<Rank> rankOf(const SceneObject& o, WayKind& kind) {
-    if (taggedOneOf(o, kOpenZones) || o.getComponent<FinishLine>()) {
+std::optional<Rank> rankOf(const SceneObject& o, const WayFinder::TargetTypes& types,
+                           WayKind& kind) {
+    if (taggedOneOf(o, kOpenZones)) {
         kind = WayKind::Zone;
         return kOpenZone;
-    }
-    if (waitingToTalk(o)) {
-        kind = WayKind::Talker;
-        return kTalker;
-    }
-    if (const auto counted = countedKind(o); counted && stillCounted(*counted)) {
-        kind = *counted;
-        return kCounted;
     }
     if (taggedOneOf(o, kWaitingZones)) {
         kind = WayKind::Zone;
         return kWaitingZone;
     }
+    const Makeup m = makeupOf(o, types);
+    if (m.finishLine) {
+        kind = WayKind::Zone;
+        return kOpenZone;
+    }
+    if (waitingToTalk(o, m)) {
+        kind = WayKind::Talker;
+        return kTalker;
+    }
+    if (const auto counted = countedKind(m); counted && stillCounted(*counted)) {
+        kind = *counted;
+        return kCounted;
+    }
     return std::nullopt;
 }
 
 } // namespace
+
+WayFinder::WayFinder() {
+    const TypeRegistry& registry = TypeRegistry::global();
+    types_ = {.finishLine = registry.find<FinishLine>(),
+              .talker = registry.find<ConversationManager>(),
+              .talkerDestroyable = registry.find<ConversationManagerDestroyable>(),
+              .tree = registry.find<TreeManager>(),
+              .stone = registry.find<StoneManager>(),
+              .stats = registry.find<CharacterStats>(),
+              .fighter = registry.find<EnemyAiController>()};
+}
 
 std::optional<WayTarget> WayFinder::find(Runtime& runtime, Vector3 from) {
     struct Best {
@@ -111,7 +164,7 @@ std::optional<WayTarget> WayFinder::find(Runtime& runtime, Vector3 from) {
     std::array<Best, kRanks> best{};
     runtime.visitObjects(false, [&](SceneObject& o) {
         WayKind kind = WayKind::Zone;
-        const auto rank = o.isDestroyRequested() ? std::nullopt : rankOf(o, kind);
+        const auto rank = o.isDestroyRequested() ? std::nullopt : rankOf(o, types_, kind);
         if (rank) {
             Best& b = best[static_cast<std::size_t>(*rank)];
             const float d = flatDistance(o.transform().position(), from);
@@ -146,9 +199,13 @@ bool WayFinder::reachable(Runtime& runtime, SceneObject& zone, Vector3 from) {
     const NavPathStatus way = navigation
                                   ? navigation->findPath(from, zone.transform().position(), corners)
                                   : NavPathStatus::Invalid;
+    if (way == NavPathStatus::Invalid) {
+        lookedUp_ = {}; // No mesh yet (or the player off it): asked again next frame.
+        return true;
+    }
     lookedUp_ = Ref<SceneObject>(&zone);
     lookedUpAt_ = now;
-    reachable_ = way != NavPathStatus::Partial;
+    reachable_ = way == NavPathStatus::Complete;
     return reachable_;
 }
 

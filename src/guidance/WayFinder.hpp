@@ -17,6 +17,7 @@ namespace canopy {
 
 class Runtime;
 class SceneObject;
+struct TypeInfo;
 
 enum class WayKind { Zone, Talker, Tree, Stone, Warrior };
 
@@ -27,8 +28,21 @@ struct WayTarget {
 
 class WayFinder {
 public:
+    /// The registered types a target is known by.
+    struct TargetTypes {
+        const TypeInfo* finishLine = nullptr;
+        const TypeInfo* talker = nullptr;
+        const TypeInfo* talkerDestroyable = nullptr;
+        const TypeInfo* tree = nullptr;
+        const TypeInfo* stone = nullptr;
+        const TypeInfo* stats = nullptr;
+        const TypeInfo* fighter = nullptr;
+    };
+
+    WayFinder();
+
     /// Seconds of game time a zone's way, once looked up, is taken as known.
-    static constexpr double kWayKnownFor = 0.5;
+    static constexpr double kWayKnownFor = 2;
 
     /// The target nearest `from` of the first rank that has one; empty when nothing leads on.
     std::optional<WayTarget> find(Runtime& runtime, Vector3 from);
@@ -37,6 +51,7 @@ private:
     /// Whether the mesh leads from `from` to the zone (yes while there is no mesh yet).
     bool reachable(Runtime& runtime, SceneObject& zone, Vector3 from);
 
+    TargetTypes types_;
     Ref<SceneObject> lookedUp_;
     bool reachable_ = true;
     double lookedUpAt_ = 0;

@@ -127,6 +127,11 @@ private:
         Vector3 worldScale;
         WidgetPlacement place;
         float range = 0; // Scroll views: content width past the view.
+        // The parent's frame it was laid out in, so a widget that holds no others can move
+        // on its own (see followMoves).
+        Rect parentReference, parentScreen;
+        std::optional<Rect> parentClip;
+        bool holdsOthers = false; // Its object's children are laid out in its rectangle.
     };
     struct Press {
         std::int64_t pointer = 0;
@@ -143,6 +148,8 @@ private:
 
     static bool deliver(Component& target);
     bool layoutCurrent() const;
+    /// Places again the widgets whose rectangle alone changed and that hold no others.
+    void followMoves() const;
     void relayout() const;
     const Entry* entryOf(const Widget& widget) const;
     Press* pressOf(std::int64_t pointer);
