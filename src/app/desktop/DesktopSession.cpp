@@ -431,6 +431,9 @@ Runtime& DesktopSession::runtime() {
 const FrameStats& DesktopSession::stats() const {
     return impl_->stats;
 }
+const RenderFigures& DesktopSession::sceneFigures() const {
+    return impl_->scene->figures();
+}
 OnScreenControls& DesktopSession::controls() {
     return impl_->controls;
 }
@@ -504,7 +507,7 @@ void DesktopSession::present() {
     s.ui->draw(*s.runtime, list, screen);
     s.ui->drawControls(s.controls, list);
     if (s.showStats) {
-        s.ui->drawFrameStats(s.stats, s.scene->drawnLastFrame(), list);
+        s.ui->drawFrameStats(s.stats, s.scene->figures(), list);
     }
     ImGui::Render();
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);

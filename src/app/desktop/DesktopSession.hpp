@@ -21,6 +21,7 @@
 namespace canopy {
 
 class OnScreenControls;
+struct RenderFigures;
 
 /// The window or its GL context could not be made; the message says why.
 class DesktopError : public std::runtime_error {
@@ -62,6 +63,8 @@ public:
     /// The last presented picture, rows from the top.
     RgbaImage picture() const;
     const FrameStats& stats() const;
+    /// What the scene renderer drew in the last presented frame.
+    const RenderFigures& sceneFigures() const;
     OnScreenControls& controls();
     /// A mouse click at a window pixel, as the pointer would make it.
     void click(Vector2 point);

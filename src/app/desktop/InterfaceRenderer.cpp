@@ -292,16 +292,17 @@ void InterfaceRenderer::drawControls(const OnScreenControls& controls, ImDrawLis
     }
 }
 
-void InterfaceRenderer::drawFrameStats(const FrameStats& stats, int drawn, ImDrawList& list) const {
-    const Rect panel{8, 8, 260, 92};
+void InterfaceRenderer::drawFrameStats(const FrameStats& stats, const RenderFigures& drawn,
+                                       ImDrawList& list) const {
+    const Rect panel{8, 8, 300, 108};
     list.AddRectFilled(topLeft(panel), bottomRight(panel), rgba(0, 0, 0, 0.6f), 4);
     char line[160];
     const double ms = stats.medianFrameMs();
     std::snprintf(line, sizeof line,
                   "frame %.2f ms (%.0f fps)\nsimulation %.2f ms, hooks %.2f ms\ndrawing %.2f ms, "
-                  "%d drawn",
+                  "%d renderers\n%d draw calls, %lld triangles",
                   ms, ms > 0 ? 1000.0 / ms : 0.0, stats.medianSimulationMs(), stats.medianHooksMs(),
-                  stats.medianDrawingMs(), drawn);
+                  stats.medianDrawingMs(), drawn.renderers, drawn.drawCalls, drawn.triangles);
     list.AddText(font_ ? font_ : ImGui::GetFont(), 14, {panel.x + 6, panel.y + 4}, rgba(1, 1, 1),
                  line);
     const std::vector<double>& history = stats.frameHistoryMs();

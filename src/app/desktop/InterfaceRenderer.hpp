@@ -9,6 +9,7 @@
 
 #include "app/desktop/FrameStats.hpp"
 #include "app/desktop/OnScreenControls.hpp"
+#include "app/desktop/SceneRenderer.hpp"
 #include "platform/math/Vector2.hpp"
 
 #include <string>
@@ -28,7 +29,8 @@ public:
 
     void draw(const Runtime& runtime, ImDrawList& list, Vector2 screen) const;
     void drawControls(const OnScreenControls& controls, ImDrawList& list) const;
-    void drawFrameStats(const FrameStats& stats, int drawn, ImDrawList& list) const;
+    void drawFrameStats(const FrameStats& stats, const RenderFigures& drawn,
+                        ImDrawList& list) const;
 
     /// A primary press at `point` on what is drawn over the widgets: the advertisement
     /// overlay (which takes every press while it is up) and the immediate-mode controls (a
