@@ -8,8 +8,7 @@
 // so the frame can be split without a profiler.
 
 #include "actors/EnemyAiController.hpp"
-#include "actors/shoot.hpp"
-#include "camera/PlayerInstanceManager.hpp"
+#include "actors/Shooter.hpp"
 #include "missions/CounterManager.hpp"
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/animation/AnimationSystem.hpp"
@@ -29,6 +28,7 @@
 #include "platform/ui/Interface.hpp"
 #include "platform/ui/Text.hpp"
 #include "player/TamarindController.hpp"
+#include "session/PlayerInstanceManager.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -144,7 +144,7 @@ struct Arena {
             const float angle = static_cast<float>(i) * 2 * 3.14159265f / kShooters;
             SceneObject& shooter = copy("templates/actors/shooter.json",
                                         {64 * std::cos(angle), 0, 64 * std::sin(angle)});
-            shooter.getComponent<shoot>()->getPlayer = Ref<SceneObject>(player);
+            shooter.getComponent<Shooter>()->target = Ref<SceneObject>(player);
         }
     }
 
@@ -157,7 +157,7 @@ struct Arena {
         auto& registry = holder.addComponent<PlayerInstanceManager>();
         player = &rt->instantiate(*rt->assets().get<Template>("templates/player.json"),
                                   {kWalkRadius, 0, 0}, Quaternion::identity(), &holder);
-        registry.palyer = Ref<SceneObject>(player);
+        registry.player = Ref<SceneObject>(player);
         holder.setActive(true);
         // The character walks its circle untouched: no push, and health enough for the run.
         auto* character = player->getComponent<TamarindController>();

@@ -8,9 +8,8 @@
 #include "AllocationCounter.hpp"
 #include "PhysicsReferenceWorld.hpp"
 #include "app/GameRuntime.hpp"
-#include "camera/CameraController.hpp"
-#include "camera/CameraDragMove.hpp"
-#include "camera/KestreleSuspension.hpp"
+#include "cameras/CameraController.hpp"
+#include "cameras/CameraDragMove.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/data/AssetLibrary.hpp"
 #include "platform/data/Template.hpp"
@@ -25,6 +24,7 @@
 #include "session/GameManager.hpp"
 #include "shop/ObjectLockManager.hpp"
 #include "shop/SelectionManager.hpp"
+#include "vehicles/SuspensionStrut.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -121,7 +121,7 @@ void BM_SuspensionStruts1000(benchmark::State& state) {
                             Quaternion::identity());
     }
     runtime.frame(kFrame);
-    const auto struts = runtime.findComponents<KestreleSuspension>();
+    const auto struts = runtime.findComponents<SuspensionStrut>();
     for (auto _ : state) {
         runtime.frame(kFrame);
     }
@@ -163,7 +163,7 @@ void BM_PurchaseFrame(benchmark::State& state) {
             state.PauseTiming();
             GameManager::PLAYER_CASH = 1'000'000;
             state.ResumeTiming();
-            shop->BuyObjectTwo();
+            shop->buyItem<1>();
             runtime->frame(kFrame);
         }
     }

@@ -2,7 +2,7 @@
 
 #include "actors/EnemyAiController.hpp"
 #include "missions/CounterManager.hpp"
-#include "missions/EnemyCOunter.hpp"
+#include "missions/EnemyWaveCounter.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/registry/TypeBuilder.hpp"
@@ -46,25 +46,13 @@ void CharacterStats::Die() {
 }
 
 void CharacterStats::destroyGameObject() {
-    CounterManager::enemyCounter += 1;
-    if (CounterManager::instance) {
-        CounterManager::instance->TreeDownCounter();
-    } else {
+    if (!CounterManager::counted(CounterManager::Counted::Enemy)) {
         runtime().log().error("CharacterStats on " + object().path() + ": no CounterManager");
     }
-    countForWaves();
-    runtime().destroy(object());
-}
-
-void CharacterStats::countForWaves() {
-    EnemyCOunter* waves = runtime().findComponent<EnemyCOunter>();
-    if (!waves) {
-        return;
+    if (EnemyWaveCounter* waves = runtime().findComponent<EnemyWaveCounter>()) {
+        waves->countDeath();
     }
-    EnemyCOunter::Counter += 1;
-    // Each removal brings in the next group.
-    EnemyCOunter::ActivateEnemy = true;
-    waves->EnemiesDeathCounter();
+    runtime().destroy(object());
 }
 
 namespace {

@@ -33,9 +33,6 @@ protected:
     void onCreate() override;
 
 private:
-    /// Counts the kill for the enemy waves, when a level has them.
-    void countForWaves();
-
     float currentHealth = 0;
     float health = 0;
     Ref<EnemyAiController> enemyAiController;

@@ -2,13 +2,13 @@
 // The player's character object as the player registry holds it, for the actors that chase
 // or follow it; null when no registry exists or its player is gone.
 
-#include "camera/PlayerInstanceManager.hpp"
+#include "session/PlayerInstanceManager.hpp"
 
 namespace canopy {
 
 inline SceneObject* registeredPlayer() {
     const Ref<PlayerInstanceManager>& registry = PlayerInstanceManager::instance;
-    return registry ? registry->palyer.get() : nullptr;
+    return registry ? registry->player.get() : nullptr;
 }
 
 } // namespace canopy

@@ -4,7 +4,7 @@
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
-#include "player/DamageReceiver.hpp"
+#include "session/DamageReceiver.hpp"
 
 namespace canopy {
 

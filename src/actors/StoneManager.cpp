@@ -1,10 +1,7 @@
 #include "actors/StoneManager.hpp"
 
-#include "actors/ResourceHealth.hpp"
-#include "missions/CounterManager.hpp"
 #include "platform/data/AssetTraits.hpp"
 #include "platform/data/Template.hpp"
-#include "platform/physics/Collider.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/scene/ReferenceTraits.hpp"
@@ -16,9 +13,13 @@ namespace canopy {
 void StoneManager::describe(TypeBuilder<StoneManager>& t) {
     using S = StoneManager;
     t.fields<&S::instance>()
-        .requiredFields<&S::healthVal>()
-        .fields<&S::thisStone, &S::stoneHealth, &S::isBroken>()
-        .requiredFields<&S::brokenStone, &S::InstentiateStones>()
+        .requiredFieldAt(
+            "healthVal", [](S & stone) -> auto& { return stone.healthVal; })
+        .fields<&S::thisStone>()
+        .fieldAt("stoneHealth", [](S& stone) -> int& { return stone.health; })
+        .fields<&S::isBroken>()
+        .requiredFields<&S::brokenStone>()
+        .requiredField("InstentiateStones", &S::piecesTemplate)
         .fields<&S::position, &S::StonePieces>()
         .operations<&S::destroyStone>()
         .needsComponents<Renderer>()
@@ -30,24 +31,16 @@ void StoneManager::onCreate() {
 }
 
 void StoneManager::onStart() {
-    StonePieces = InstentiateStones;
+    StonePieces = piecesTemplate;
     thisStone = Ref<SceneObject>(&object());
     position = Ref<SceneObject>(&object().child(0));
 }
 
-void StoneManager::onTriggerEnter(Collider& other) {
-    showResourceHealth(other, *healthVal, stoneHealth);
-}
-
-void StoneManager::onTriggerExit(Collider& other) {
-    hideResourceHealth(other, *healthVal);
-}
-
 void StoneManager::onUpdate() {
-    if (stoneHealth == kCrackedHealth) {
+    if (health == kCrackedHealth) {
         object().getComponent<Renderer>()->setMainPicture(brokenStone);
     }
-    if (stoneHealth <= 0 && !isBroken) {
+    if (health <= 0 && !isBroken) {
         breakStone();
     }
 }
@@ -57,8 +50,7 @@ void StoneManager::breakStone() {
     runtime().instantiate(*StonePieces, position->transform().position(), Quaternion::identity());
     healthVal->object().setActive(false);
     object().setActive(false);
-    CounterManager::stoneCounter += 1;
-    countResourceDown(*this, "StoneManager");
+    countDown(CounterManager::Counted::Stone, "StoneManager");
     destroyStone();
 }
 

@@ -2,17 +2,16 @@
 // A stone to break: the player's blows lower its health; at 2 its surface cracks, at zero it
 // is replaced by its broken pieces and counts for the level's objectives.
 
+#include "actors/ResourceTarget.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/data/Asset.hpp"
-#include "platform/scene/Component.hpp"
 
 namespace canopy {
 
 class Picture;
-class Slider;
 class Template;
 
-class StoneManager : public Component {
+class StoneManager : public ResourceTarget {
 public:
     static void describe(TypeBuilder<StoneManager>& t);
 
@@ -20,12 +19,11 @@ public:
 
     /// This component itself (per stone, not class-wide).
     Ref<StoneManager> instance;
-    Ref<Slider> healthVal;
     Ref<SceneObject> thisStone;
-    int stoneHealth = 5;
     bool isBroken = false;
     AssetRef<Picture> brokenStone;
-    AssetRef<Template> InstentiateStones;
+    /// The template of the broken pieces.
+    AssetRef<Template> piecesTemplate;
 
     void destroyStone();
 
@@ -33,8 +31,6 @@ protected:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
-    void onTriggerEnter(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
 
 private:
     void breakStone();

@@ -1,8 +1,5 @@
 #include "actors/TreeManager.hpp"
 
-#include "actors/ResourceHealth.hpp"
-#include "missions/CounterManager.hpp"
-#include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/ReferenceTraits.hpp"
@@ -13,8 +10,11 @@ namespace canopy {
 
 void TreeManager::describe(TypeBuilder<TreeManager>& t) {
     using T = TreeManager;
-    t.fields<&T::instance, &T::thisTree, &T::treeHealth, &T::isFallen>()
-        .requiredFields<&T::healthVal>()
+    t.fields<&T::instance, &T::thisTree>()
+        .fieldAt("treeHealth", [](T& tree) -> int& { return tree.health; })
+        .fields<&T::isFallen>()
+        .requiredFieldAt(
+            "healthVal", [](T & tree) -> auto& { return tree.healthVal; })
         .operation("destroyTree", &T::startRemoval)
         .needsFirstChild();
 }
@@ -27,16 +27,8 @@ void TreeManager::onStart() {
     thisTree = Ref<SceneObject>(&object());
 }
 
-void TreeManager::onTriggerEnter(Collider& other) {
-    showResourceHealth(other, *healthVal, treeHealth);
-}
-
-void TreeManager::onTriggerExit(Collider& other) {
-    hideResourceHealth(other, *healthVal);
-}
-
 void TreeManager::onUpdate() {
-    if (treeHealth <= 0 && !isFallen) {
+    if (health <= 0 && !isFallen) {
         fell();
     }
 }
@@ -48,8 +40,7 @@ void TreeManager::fell() {
     body.setUseGravity(true);
     // Every tree falls the same way, whatever side the player stands on.
     body.addForce(Vector3::left() * kFallImpulse, ForceMode::Impulse);
-    CounterManager::treeCounter += 1;
-    countResourceDown(*this, "TreeManager");
+    countDown(CounterManager::Counted::Tree, "TreeManager");
     startRemoval();
     isFallen = true;
     healthVal->object().setActive(false);

@@ -3,14 +3,12 @@
 // over along -x, counts for the level's objectives and is removed ten seconds later. Its
 // health slider shows the health while the player stands near.
 
+#include "actors/ResourceTarget.hpp"
 #include "platform/core/Ref.hpp"
-#include "platform/scene/Component.hpp"
 
 namespace canopy {
 
-class Slider;
-
-class TreeManager : public Component {
+class TreeManager : public ResourceTarget {
 public:
     static void describe(TypeBuilder<TreeManager>& t);
 
@@ -21,9 +19,7 @@ public:
     /// This component itself (per tree, not class-wide).
     Ref<TreeManager> instance;
     Ref<SceneObject> thisTree;
-    int treeHealth = 5;
     bool isFallen = false;
-    Ref<Slider> healthVal;
 
     /// The removal routine: waits, then destroys the tree.
     Routine destroyTree();
@@ -32,8 +28,6 @@ protected:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
-    void onTriggerEnter(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
 
 private:
     void fell();

@@ -1,12 +1,11 @@
 #include "frontend/GameSceneManager.hpp"
 
-#include "ads/AdScript.hpp"
+#include "advertising/AdScript.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Text.hpp"
 #include "session/GameManager.hpp"
-#include "session/SavedKeys.hpp"
 
 namespace canopy {
 
@@ -18,7 +17,7 @@ void GameSceneManager::describe(TypeBuilder<GameSceneManager>& t) {
 }
 
 void GameSceneManager::onCreate() {
-    GameManager::PLAYER_CASH = runtime().store().getInt(SavedKeys::kPlayerCash);
+    GameManager::loadCash(runtime().store());
     showCash();
     cashPanel->setActive(false);
 }
@@ -48,7 +47,7 @@ void GameSceneManager::onStart() {
 }
 
 void GameSceneManager::MainMenu() {
-    AdScript::Instance()->showMainMenuAdd();
+    AdScript::Instance()->showMainMenuAd();
     StartMenuScene->setActive(true);
     cashPanel->setActive(false);
     ShopScene->setActive(false);
@@ -57,7 +56,7 @@ void GameSceneManager::MainMenu() {
 }
 
 void GameSceneManager::goToLevelSelection() {
-    AdScript::Instance()->showSelectionAdd();
+    AdScript::Instance()->showSelectionAd();
     levelSelectionScene->setActive(true);
     cashPanel->setActive(false);
     StartMenuScene->setActive(false);
@@ -66,7 +65,7 @@ void GameSceneManager::goToLevelSelection() {
 }
 
 void GameSceneManager::goToShop() {
-    AdScript::Instance()->showSelectionAdd();
+    AdScript::Instance()->showSelectionAd();
     ShopScene->setActive(true);
     cashPanel->setActive(true);
     StartMenuScene->setActive(false);

@@ -1,6 +1,6 @@
 #include "frontend/LevelLockManager.hpp"
 
-#include "ads/AdScript.hpp"
+#include "advertising/AdScript.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
@@ -14,29 +14,34 @@ namespace canopy {
 
 void LevelLockManager::describe(TypeBuilder<LevelLockManager>& t) {
     using L = LevelLockManager;
-    t.fields<&L::scrolStartElement, &L::OnStarsLevelOne, &L::OnStarsLevelTwo, &L::OnStarsLevelThree,
-             &L::OnStarsLevelFour, &L::OnStarsLevelFive, &L::OnStarsLevelSix, &L::OnStarsLevelSeven,
-             &L::OnStarsLevelEight, &L::OnStarsLevelNine, &L::OnStarsLevelTen, &L::levelOneStars,
-             &L::levelTwoStars, &L::levelThreeStars, &L::levelFourStars, &L::levelFiveStars,
-             &L::levelSixStars, &L::levelSevenStars, &L::levelEightStars, &L::levelNineStars,
-             &L::levelTenStars, &L::levelTwo, &L::levelThere, &L::levelFour, &L::levelFive,
-             &L::levelSix, &L::levelSeven, &L::levelEight, &L::levelNine, &L::levelTen,
-             &L::levelLocks, &L::buttons, &L::loadingScene, &L::levelSelectionScene>()
-        .operations<&L::gettingStarValues, &L::lockUnlock, &L::allLevelStars, &L::starRecieved,
-                    &L::startLevel, &L::backToMain, &L::backToShop>();
+    t.field("scrolStartElement", &L::levelRow)
+        .fields<&L::OnStarsLevelOne, &L::OnStarsLevelTwo, &L::OnStarsLevelThree,
+                &L::OnStarsLevelFour, &L::OnStarsLevelFive, &L::OnStarsLevelSix,
+                &L::OnStarsLevelSeven, &L::OnStarsLevelEight, &L::OnStarsLevelNine,
+                &L::OnStarsLevelTen, &L::levelOneStars, &L::levelTwoStars, &L::levelThreeStars,
+                &L::levelFourStars, &L::levelFiveStars, &L::levelSixStars, &L::levelSevenStars,
+                &L::levelEightStars, &L::levelNineStars, &L::levelTenStars, &L::levelTwo>()
+        .field("levelThere", &L::levelThree)
+        .fields<&L::levelFour, &L::levelFive, &L::levelSix, &L::levelSeven, &L::levelEight,
+                &L::levelNine, &L::levelTen, &L::levelLocks, &L::buttons, &L::loadingScene,
+                &L::levelSelectionScene>()
+        .operation("gettingStarValues", &L::readStars)
+        .operations<&L::lockUnlock, &L::allLevelStars>()
+        .operation("starRecieved", &L::lightStars)
+        .operations<&L::startLevel, &L::backToMain, &L::backToShop>();
 }
 
 void LevelLockManager::onCreate() {
     SettingsStore& store = runtime().store();
-    int* flags[] = {&levelTwo,   &levelThere, &levelFour, &levelFive, &levelSix,
+    int* flags[] = {&levelTwo,   &levelThree, &levelFour, &levelFive, &levelSix,
                     &levelSeven, &levelEight, &levelNine, &levelTen};
     for (std::size_t i = 0; i < SavedKeys::kLevelUnlocks.size(); ++i) {
         *flags[i] = store.getInt(SavedKeys::kLevelUnlocks[i]);
     }
-    gettingStarValues();
+    readStars();
 }
 
-void LevelLockManager::gettingStarValues() {
+void LevelLockManager::readStars() {
     SettingsStore& store = runtime().store();
     int* stars[] = {&levelOneStars,  &levelTwoStars, &levelThreeStars, &levelFourStars,
                     &levelFiveStars, &levelSixStars, &levelSevenStars, &levelEightStars,
@@ -47,7 +52,7 @@ void LevelLockManager::gettingStarValues() {
 }
 
 void LevelLockManager::onStart() {
-    levelLocks = {levelTwo,   levelThere, levelFour, levelFive, levelSix,
+    levelLocks = {levelTwo,   levelThree, levelFour, levelFive, levelSix,
                   levelSeven, levelEight, levelNine, levelTen};
     lockUnlock();
     allLevelStars();
@@ -64,34 +69,33 @@ void LevelLockManager::lockUnlock() {
         }
         // Each later unlocked level moves the row on, so it ends at the furthest one.
         if (button->interactable()) {
-            scrolStartElement->setHorizontalNormalizedPosition(
-                scrollPositionFor(static_cast<int>(i)));
+            levelRow->setHorizontalNormalizedPosition(scrollPositionFor(static_cast<int>(i)));
         }
     }
 }
 
 void LevelLockManager::allLevelStars() {
-    starRecieved(OnStarsLevelOne, levelOneStars);
-    starRecieved(OnStarsLevelTwo, levelTwoStars);
-    starRecieved(OnStarsLevelThree, levelThreeStars);
-    starRecieved(OnStarsLevelFour, levelFourStars);
-    starRecieved(OnStarsLevelFive, levelFiveStars);
-    starRecieved(OnStarsLevelSix, levelSixStars);
-    starRecieved(OnStarsLevelSeven, levelSevenStars);
-    starRecieved(OnStarsLevelEight, levelEightStars);
-    starRecieved(OnStarsLevelNine, levelNineStars);
-    starRecieved(OnStarsLevelTen, levelTenStars);
+    lightStars(OnStarsLevelOne, levelOneStars);
+    lightStars(OnStarsLevelTwo, levelTwoStars);
+    lightStars(OnStarsLevelThree, levelThreeStars);
+    lightStars(OnStarsLevelFour, levelFourStars);
+    lightStars(OnStarsLevelFive, levelFiveStars);
+    lightStars(OnStarsLevelSix, levelSixStars);
+    lightStars(OnStarsLevelSeven, levelSevenStars);
+    lightStars(OnStarsLevelEight, levelEightStars);
+    lightStars(OnStarsLevelNine, levelNineStars);
+    lightStars(OnStarsLevelTen, levelTenStars);
 }
 
-void LevelLockManager::starRecieved(std::vector<Ref<SceneObject>> OnStarsArray, int number) {
-    for (int i = 0; i < number && i < static_cast<int>(OnStarsArray.size()); ++i) {
-        OnStarsArray[static_cast<std::size_t>(i)]->setActive(true);
+void LevelLockManager::lightStars(std::vector<Ref<SceneObject>> stars, int number) {
+    for (int i = 0; i < number && i < static_cast<int>(stars.size()); ++i) {
+        stars[static_cast<std::size_t>(i)]->setActive(true);
     }
 }
 
 void LevelLockManager::startLevel(int levelNumber) {
-    AdScript::Instance()->showFinalAdd();
-    PlayerPositionManager::currentLevel = levelNumber;
+    AdScript::Instance()->showFinalAd();
+    PlayerPositionManager::selectLevel(levelNumber);
     loadingScene->setActive(true);
     levelSelectionScene->setActive(false);
 }

@@ -16,7 +16,8 @@ class LevelLockManager : public Component {
 public:
     static void describe(TypeBuilder<LevelLockManager>& t);
 
-    Ref<ScrollView> scrolStartElement;
+    /// The scrolling row of level buttons.
+    Ref<ScrollView> levelRow;
     std::vector<Ref<SceneObject>> OnStarsLevelOne, OnStarsLevelTwo, OnStarsLevelThree,
         OnStarsLevelFour, OnStarsLevelFive, OnStarsLevelSix, OnStarsLevelSeven, OnStarsLevelEight,
         OnStarsLevelNine, OnStarsLevelTen;
@@ -25,10 +26,11 @@ public:
     Ref<SceneObject> loadingScene;
     Ref<SceneObject> levelSelectionScene;
 
-    void gettingStarValues();
+    void readStars();
     void lockUnlock();
     void allLevelStars();
-    void starRecieved(std::vector<Ref<SceneObject>> OnStarsArray, int number);
+    /// Lights the first `number` of a level's stars.
+    void lightStars(std::vector<Ref<SceneObject>> stars, int number);
     void startLevel(int levelNumber);
     void backToMain();
     void backToShop();
@@ -44,7 +46,7 @@ private:
     int levelOneStars = 0, levelTwoStars = 0, levelThreeStars = 0, levelFourStars = 0,
         levelFiveStars = 0, levelSixStars = 0, levelSevenStars = 0, levelEightStars = 0,
         levelNineStars = 0, levelTenStars = 0;
-    int levelTwo = 0, levelThere = 0, levelFour = 0, levelFive = 0, levelSix = 0, levelSeven = 0,
+    int levelTwo = 0, levelThree = 0, levelFour = 0, levelFive = 0, levelSix = 0, levelSeven = 0,
         levelEight = 0, levelNine = 0, levelTen = 0;
     std::vector<int> levelLocks = std::vector<int>(9, 0);
 };

@@ -17,7 +17,7 @@ void Conversation::onStart() {
     index = 0;
     UiPanel->transform().setLocalScale(Vector3::one() * kShrunkScale);
     MissionText->setActive(false);
-    length = static_cast<int>(Converstaion.size());
+    length = static_cast<int>(lines.size());
     invoke("convoStart", kOpenSeconds);
 }
 
@@ -35,13 +35,13 @@ void Conversation::convoStart() {
 }
 
 void Conversation::startConvo(int num) {
-    if (!isShownLine(num, static_cast<int>(Converstaion.size()))) {
+    if (!isShownLine(num, static_cast<int>(lines.size()))) {
         return;
     }
     SceneObject& line = convoText->object();
     line.setActive(false);
     line.setActive(true);
-    convoText->setText(Converstaion[static_cast<std::size_t>(num)]);
+    convoText->setText(lines[static_cast<std::size_t>(num)]);
     if (auto* sound = line.getComponent<AudioSource>()) {
         sound->play();
     }

@@ -22,7 +22,7 @@ public:
 
     Ref<Text> convoText;
     Ref<SceneObject> convoPanel;
-    std::vector<std::string> Converstaion;
+    std::vector<std::string> lines;
     Ref<SceneObject> UiPanel;
     Ref<SceneObject> MissionText;
 

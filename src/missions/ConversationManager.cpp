@@ -9,7 +9,7 @@ namespace canopy {
 void ConversationManager::describe(TypeBuilder<ConversationManager>& t) {
     using C = ConversationManager;
     t.requiredFields<&C::convoText, &C::convoPanel>()
-        .fields<&C::Converstaion>()
+        .field("Converstaion", &C::lines)
         .requiredFields<&C::UiPanel, &C::MissionText>()
         .fields<&C::index, &C::length>()
         .operations<&C::convoStart, &C::startConvo, &C::pressButton>()

@@ -10,9 +10,9 @@ namespace canopy {
 void ConversationManagerDestroyable::describe(TypeBuilder<ConversationManagerDestroyable>& t) {
     using C = ConversationManagerDestroyable;
     t.requiredFields<&C::convoText, &C::convoPanel>()
-        .fields<&C::Converstaion>()
+        .field("Converstaion", &C::lines)
         .requiredFields<&C::UiPanel>()
-        .fields<&C::ConovoAmazon>()
+        .field("ConovoAmazon", &C::departingCharacter)
         .requiredFields<&C::MissionText>()
         .fields<&C::index, &C::length>()
         .operations<&C::convoStart, &C::startConvo, &C::pressButton, &C::destroyObject>()
@@ -25,8 +25,8 @@ void ConversationManagerDestroyable::opened() {
 }
 
 void ConversationManagerDestroyable::ended() {
-    if (ConovoAmazon) {
-        runtime().destroy(*ConovoAmazon);
+    if (departingCharacter) {
+        runtime().destroy(*departingCharacter);
     }
     invoke("destroyObject", kRemovalSeconds);
 }

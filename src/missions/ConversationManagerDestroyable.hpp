@@ -11,7 +11,7 @@ public:
 
     static constexpr double kRemovalSeconds = 3;
 
-    Ref<SceneObject> ConovoAmazon;
+    Ref<SceneObject> departingCharacter;
 
     void destroyObject();
 

@@ -18,7 +18,27 @@ void CounterManager::describe(TypeBuilder<CounterManager>& t) {
         .requiredFields<&C::stoneCounterText>()
         .fields<&C::totalEnemies>()
         .requiredFields<&C::enemyCounterText>()
-        .operations<&C::TreeDownCounter, &C::levelComplete>();
+        .operation("TreeDownCounter", &C::refreshCounters)
+        .operations<&C::levelComplete>();
+}
+
+bool CounterManager::counted(Counted what) {
+    switch (what) {
+    case Counted::Tree:
+        treeCounter += 1;
+        break;
+    case Counted::Stone:
+        stoneCounter += 1;
+        break;
+    case Counted::Enemy:
+        enemyCounter += 1;
+        break;
+    }
+    if (!instance) {
+        return false;
+    }
+    instance->refreshCounters();
+    return true;
 }
 
 void CounterManager::onCreate() {
@@ -31,10 +51,10 @@ void CounterManager::onStart() {
     treeCounter = 0;
     stoneCounter = 0;
     enemyCounter = 0;
-    TreeDownCounter();
+    refreshCounters();
 }
 
-void CounterManager::TreeDownCounter() {
+void CounterManager::refreshCounters() {
     treeCounterText->setText(counterLine(treeCounter, totalTrees));
     stoneCounterText->setText(counterLine(stoneCounter, totalStones));
     enemyCounterText->setText(counterLine(enemyCounter, totalEnemies));

@@ -1,7 +1,8 @@
 #pragma once
 // The level's objective counts (trees felled, stones broken, enemies killed) against their
 // totals: it writes each count's line and raises `counterCompleted` once all three are met.
-// The world actors raise the counts and then call TreeDownCounter on `instance`.
+// The counts are its class-wide values: the world actors report a felled tree, a broken
+// stone or a kill through counted(), which also refreshes the lines on `instance`.
 
 #include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
@@ -24,6 +25,11 @@ public:
     static inline int enemyCounter = 0;
     static inline bool counterCompleted = false;
 
+    enum class Counted { Tree, Stone, Enemy };
+    /// One more of `what`, and the lines of `instance` refreshed; false when there is no
+    /// manager to show it (the count still rises).
+    static bool counted(Counted what);
+
     Ref<GameManager> mGameManager;
     int totalTrees = 0;
     Ref<Text> treeCounterText;
@@ -32,7 +38,8 @@ public:
     int totalEnemies = 0;
     Ref<Text> enemyCounterText;
 
-    void TreeDownCounter();
+    /// Writes the three lines and raises the completion once every total is met.
+    void refreshCounters();
     void levelComplete();
 
     /// "count / total", as every counter shows it.

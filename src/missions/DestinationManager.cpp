@@ -22,13 +22,17 @@ void DestinationManager::describe(TypeBuilder<DestinationManager>& t) {
     using D = DestinationManager;
     t.requiredFields<&D::dest>()
         .fields<&D::destCounter, &D::startindex>()
-        .classFields<&D::destbool>()
+        .classField("destbool", &D::nextRequested)
         .operations<&D::activator>()
         .check(checkStartIndex);
 }
 
+void DestinationManager::requestNext() {
+    nextRequested = true;
+}
+
 void DestinationManager::onCreate() {
-    destbool = false;
+    nextRequested = false;
 }
 
 void DestinationManager::onStart() {
@@ -39,8 +43,8 @@ void DestinationManager::onStart() {
 }
 
 void DestinationManager::onUpdate() {
-    if (destbool) {
-        destbool = false;
+    if (nextRequested) {
+        nextRequested = false;
         activator();
     }
 }

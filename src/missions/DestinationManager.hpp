@@ -1,6 +1,7 @@
 #pragma once
-// Lights a level's destinations one after another: any zone may raise `destbool`, and in
-// its next frame the manager activates the next destination of its list.
+// Lights a level's destinations one after another: any zone may ask for the next one
+// (requestNext, the registered class-wide `destbool`), and in its next frame the manager
+// activates the next destination of its list.
 
 #include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
@@ -14,7 +15,8 @@ public:
     static void describe(TypeBuilder<DestinationManager>& t);
 
     /// Request to light the next destination; requests before the next frame merge.
-    static inline bool destbool = false;
+    static inline bool nextRequested = false;
+    static void requestNext();
 
     std::vector<Ref<SceneObject>> dest;
     int startindex = 0;

@@ -2,17 +2,16 @@
 
 #include "missions/CounterManager.hpp"
 #include "missions/DestinationManager.hpp"
+#include "missions/WeaponReceiver.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
-#include "player/OwnedWeapons.hpp"
-#include "player/WeaponManager.hpp"
 #include "session/GameManager.hpp"
 #include "session/PlayerPositionManager.hpp"
-#include "session/SavedKeys.hpp"
+#include "shop/ObjectLockManager.hpp"
 
 namespace canopy {
 
@@ -34,18 +33,19 @@ void PlayerController::describe(TypeBuilder<PlayerController>& t) {
         .requiredFields<&P::Bridge, &P::camp, &P::TreeCounterPanel, &P::StoneCounterPanel,
                         &P::enemyCounterPanel, &P::missionText, &P::pickupTransmission,
                         &P::pickupKnife, &P::pickupAxe, &P::Panel>()
-        .fields<&P::panelbool, &P::completionRequested, &P::failureRequested>()
-        .operations<&P::MissionsThings, &P::MissionProgress, &P::PanelActivator, &P::Failed,
-                    &P::levelComplete>();
+        .field("panelbool", &P::panelShown)
+        .fields<&P::completionRequested, &P::failureRequested>()
+        .operation("MissionsThings", &P::setUpLevel)
+        .operations<&P::MissionProgress, &P::PanelActivator, &P::Failed, &P::levelComplete>();
 }
 
 void PlayerController::onStart() {
     show(missionText, false);
     mGameManager = runtime().findComponent<GameManager>();
-    MissionsThings(PlayerPositionManager::currentLevel);
+    setUpLevel(PlayerPositionManager::currentLevel);
 }
 
-void PlayerController::MissionsThings(int levelNum) {
+void PlayerController::setUpLevel(int levelNum) {
     switch (levelNum) {
     case 0:
         show(Panel, false);
@@ -103,11 +103,11 @@ void PlayerController::onTriggerEnter(Collider& other) {
         }
         lightNextDestination(zone);
     } else if (zone.compareTag("Found") && completed) {
-        DestinationManager::destbool = true;
+        DestinationManager::requestNext();
         show(pickupTransmission, true);
         runtime().destroy(zone);
     } else if (zone.compareTag("ClimbUp") && completed) {
-        DestinationManager::destbool = true;
+        DestinationManager::requestNext();
         object().setActive(false);
     } else if (zone.compareTag("ClimbDown")) {
         runtime().destroy(zone);
@@ -129,32 +129,35 @@ void PlayerController::pickUpKnife(SceneObject& zone) {
     runtime().destroy(zone);
     if (level == 2) {
         show(pickupKnife, true);
-        runtime().store().setInt(SavedKeys::kItemOwned[1], 1);
+        // The stored key and the flag the weapon code reads agree, or the hand-over would
+        // fall through to the spear.
+        ObjectLockManager::giveItem(runtime().store(), ObjectLockManager::kSword);
         handOverSword();
     }
 }
 
-void PlayerController::handOverKnife() {
-    if (WeaponManager::instance) {
-        WeaponManager::instance->KnifeUnlocked();
-    } else {
+WeaponReceiver* PlayerController::weaponReceiver() {
+    WeaponReceiver* receiver = WeaponReceiver::findInParents(object());
+    if (!receiver) {
         runtime().log().error("PlayerController on " + object().path() + ": no WeaponManager");
+    }
+    return receiver;
+}
+
+void PlayerController::handOverKnife() {
+    if (WeaponReceiver* receiver = weaponReceiver()) {
+        receiver->KnifeUnlocked();
     }
 }
 
 void PlayerController::handOverSword() {
-    // The key just stored says owned; the flag the weapon code reads must agree, or the
-    // call would fall through to the spear.
-    OwnedWeapons::setSwordOwned();
-    if (WeaponManager::instance) {
-        WeaponManager::instance->SwordUnlocked();
-    } else {
-        runtime().log().error("PlayerController on " + object().path() + ": no WeaponManager");
+    if (WeaponReceiver* receiver = weaponReceiver()) {
+        receiver->SwordUnlocked();
     }
 }
 
 void PlayerController::lightNextDestination(SceneObject& zone) {
-    DestinationManager::destbool = true;
+    DestinationManager::requestNext();
     runtime().destroy(zone);
 }
 
@@ -194,10 +197,10 @@ void PlayerController::MissionProgress() {
 void PlayerController::PanelActivator() {
     const int level = PlayerPositionManager::currentLevel;
     if (level == 0 || level == 2) {
-        DestinationManager::destbool = true;
+        DestinationManager::requestNext();
     }
-    if (!panelbool) {
-        panelbool = true;
+    if (!panelShown) {
+        panelShown = true;
         show(Panel, true);
     }
 }

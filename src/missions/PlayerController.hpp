@@ -2,7 +2,8 @@
 // The player character's mission reactions: entering a tagged zone lights the next
 // destination, hands out a weapon, shows a notice, or ends the level as complete or failed,
 // as the zone's tag and the objective counters say. At start it shows and hides the level's
-// counter panels and scenery.
+// counter panels and scenery. A weapon goes to the WeaponReceiver of the character it sits
+// on (the player's weapon manager).
 
 #include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
@@ -14,6 +15,7 @@ namespace canopy {
 class GameManager;
 class Image;
 class Text;
+class WeaponReceiver;
 
 class PlayerController : public Component {
 public:
@@ -35,9 +37,9 @@ public:
     Ref<Image> pickupKnife;
     Ref<Image> pickupAxe;
     Ref<SceneObject> Panel;
-    bool panelbool = false;
+    bool panelShown = false;
 
-    void MissionsThings(int levelNum);
+    void setUpLevel(int levelNum);
     void MissionProgress();
     void PanelActivator();
     void Failed();
@@ -51,6 +53,8 @@ protected:
 private:
     void pickUpKnife(SceneObject& zone);
     void lightNextDestination(SceneObject& zone);
+    /// The character's weapon receiver, or null after an error line.
+    WeaponReceiver* weaponReceiver();
     void handOverKnife();
     void handOverSword();
     void requestCompletion();

@@ -111,7 +111,8 @@ void GUIControls::describe(TypeBuilder<GUIControls>& t) {
              &G::useInstant, &G::useCrouch, &G::useSprint, &G::hipsToggle, &G::dualToggle,
              &G::blockToggle, &G::instantToggle, &G::crouchToggle, &G::sprintToggle,
              &G::useNavAgent>()
-        .operations<&G::ClimbeStart, &G::ClimbingUp, &G::ClimbingDown, &G::EndClimbing>();
+        .operation("ClimbeStart", &G::ClimbStart)
+        .operations<&G::ClimbingUp, &G::ClimbingDown, &G::EndClimbing>();
 }
 
 void GUIControls::onStart() {
@@ -132,7 +133,7 @@ bool GUIControls::hasController() {
 
 // The climbing hooks.
 
-void GUIControls::ClimbeStart() {
+void GUIControls::ClimbStart() {
     if (!hasController()) {
         return;
     }

@@ -34,7 +34,7 @@ public:
     bool sprintToggle = false; // Not used by any operation.
     bool useNavAgent = false;
 
-    void ClimbeStart();
+    void ClimbStart();
     void ClimbingUp();
     void ClimbingDown();
     void EndClimbing();

@@ -6,7 +6,6 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/Runtime.hpp"
-#include "platform/ui/Slider.hpp"
 #include "player/TamarindController.hpp"
 
 namespace canopy {
@@ -20,10 +19,10 @@ void SwordAttack::onTriggerEnter(Collider& other) {
     SceneObject& struck = other.object();
     bool& armed = TamarindController::cuttingTree;
     if (struck.compareTag("Tree") && armed) {
-        strike(struck, &TreeManager::treeHealth);
+        strike<TreeManager>(struck);
     }
     if (struck.compareTag("Stone") && armed) {
-        strike(struck, &StoneManager::stoneHealth);
+        strike<StoneManager>(struck);
     }
     const bool armedAtEnemy = armed;
     if (struck.compareTag("Enemy") && armed) {
@@ -41,7 +40,7 @@ void SwordAttack::onTriggerEnter(Collider& other) {
     }
 }
 
-template <class Target> void SwordAttack::strike(SceneObject& struck, int Target::*healthField) {
+template <class Target> void SwordAttack::strike(SceneObject& struck) {
     if (struck.childCount() > 0) {
         struck.child(0).setActive(true);
     }
@@ -51,11 +50,7 @@ template <class Target> void SwordAttack::strike(SceneObject& struck, int Target
         missing(struck, std::is_same_v<Target, TreeManager> ? "TreeManager" : "StoneManager");
         return;
     }
-    if (Slider* slider = target->healthVal.get()) {
-        slider->object().setActive(slider->value() > 1);
-        slider->setValue(slider->value() - 1);
-    }
-    target->*healthField -= 1;
+    target->takeBlow();
 }
 
 void SwordAttack::missing(const SceneObject& struck, const char* component) {

@@ -26,7 +26,7 @@ protected:
 
 private:
     /// One point off a tree's or stone's health and slider; its first child shows the hit.
-    template <class Target> void strike(SceneObject& struck, int Target::*healthField);
+    template <class Target> void strike(SceneObject& struck);
     void missing(const SceneObject& struck, const char* component);
 };
 

@@ -17,7 +17,7 @@
 #include "platform/core/Ref.hpp"
 #include "platform/math/Vector3.hpp"
 #include "platform/scene/Component.hpp"
-#include "player/DamageReceiver.hpp"
+#include "session/DamageReceiver.hpp"
 
 #include <cstdint>
 #include <string>

@@ -3,9 +3,9 @@
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
-#include "player/OwnedWeapons.hpp"
 #include "player/TamarindController.hpp"
 #include "session/PlayerPositionManager.hpp"
+#include "shop/ObjectLockManager.hpp"
 
 namespace canopy {
 
@@ -51,7 +51,7 @@ void WeaponManager::handTo(int weaponNumber) {
 
 void WeaponManager::KnifeUnlocked() {
     press = 1;
-    if (OwnedWeapons::knife()) {
+    if (ObjectLockManager::owns(ObjectLockManager::kKnife)) {
         handTo(kKnife);
     } else {
         SwordUnlocked();
@@ -59,7 +59,7 @@ void WeaponManager::KnifeUnlocked() {
 }
 
 void WeaponManager::SwordUnlocked() {
-    if (OwnedWeapons::sword()) {
+    if (ObjectLockManager::owns(ObjectLockManager::kSword)) {
         handTo(kSword);
     } else {
         SpearUnlocked();
@@ -67,7 +67,7 @@ void WeaponManager::SwordUnlocked() {
 }
 
 void WeaponManager::SpearUnlocked() {
-    if (OwnedWeapons::spear()) {
+    if (ObjectLockManager::owns(ObjectLockManager::kSpear)) {
         handTo(kSpear);
     } else {
         Unweapon();

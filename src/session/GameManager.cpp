@@ -1,6 +1,6 @@
 #include "session/GameManager.hpp"
 
-#include "ads/AdScript.hpp"
+#include "advertising/AdScript.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/data/AssetTraits.hpp"
@@ -8,8 +8,9 @@
 #include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/SceneLoader.hpp"
+#include "platform/store/SettingsStore.hpp"
 #include "platform/ui/Text.hpp"
-#include "session/KestrelStudio.hpp"
+#include "session/LevelConfiguration.hpp"
 #include "session/PlayerPositionManager.hpp"
 #include "session/SavedKeys.hpp"
 #include "session/TimeManager.hpp"
@@ -18,16 +19,40 @@ namespace canopy {
 
 void GameManager::describe(TypeBuilder<GameManager>& t) {
     using G = GameManager;
-    t.fields<&G::mKestrel, &G::mAudioSource, &G::bgMusic, &G::levelCompleteSound, &G::starsRecieved,
-             &G::onStars, &G::mTimeManager, &G::isPlayerReached, &G::cashEarn, &G::pauseMenu,
-             &G::levelFailedMenu, &G::levelCompleteMenu, &G::timesUp, &G::objectiveMenu,
-             &G::objText>()
+    t.field("mKestrel", &G::levelConfig)
+        .fields<&G::mAudioSource, &G::bgMusic, &G::levelCompleteSound>()
+        .field("starsRecieved", &G::starsReceived)
+        .fields<&G::onStars, &G::mTimeManager, &G::isPlayerReached, &G::cashEarn, &G::pauseMenu,
+                &G::levelFailedMenu, &G::levelCompleteMenu, &G::timesUp, &G::objectiveMenu,
+                &G::objText>()
         .classFields<&G::PLAYER_CASH, &G::Scene>()
-        .operations<&G::objectiveSetter, &G::showObjectives, &G::readForGame, &G::hideObjective,
-                    &G::pauseGame, &G::resumeGame, &G::timesUpNow, &G::levelFailed, &G::oppnentWon,
-                    &G::levelComplete, &G::cashEarned, &G::showOnStars, &G::hideOnStars,
-                    &G::savingStartToPrefs, &G::unlockLevels, &G::playLevelCompleteSounds,
-                    &G::nextLevel, &G::restartGame, &G::backToMain>();
+        .operations<&G::objectiveSetter, &G::showObjectives>()
+        .operation("readForGame", &G::readyForGame)
+        .operations<&G::hideObjective, &G::pauseGame, &G::resumeGame, &G::timesUpNow,
+                    &G::levelFailed>()
+        .operation("oppnentWon", &G::opponentWon)
+        .operations<&G::levelComplete, &G::cashEarned, &G::showOnStars, &G::hideOnStars>()
+        .operation("savingStartToPrefs", &G::saveStars)
+        .operations<&G::unlockLevels, &G::playLevelCompleteSounds, &G::nextLevel, &G::restartGame,
+                    &G::backToMain>();
+}
+
+void GameManager::loadCash(SettingsStore& store) {
+    PLAYER_CASH = store.getInt(SavedKeys::kPlayerCash);
+}
+
+void GameManager::earn(SettingsStore& store, int amount) {
+    PLAYER_CASH += amount;
+    store.setInt(SavedKeys::kPlayerCash, PLAYER_CASH);
+}
+
+bool GameManager::spend(SettingsStore& store, int price) {
+    if (PLAYER_CASH < price) {
+        return false;
+    }
+    PLAYER_CASH -= price;
+    store.setInt(SavedKeys::kPlayerCash, PLAYER_CASH);
+    return true;
 }
 
 void GameManager::onCreate() {
@@ -41,7 +66,7 @@ void GameManager::onCreate() {
 }
 
 void GameManager::onStart() {
-    PLAYER_CASH = runtime().store().getInt(SavedKeys::kPlayerCash);
+    loadCash(runtime().store());
     hideOnStars();
     showObjectives();
     mAudioSource->setClip(bgMusic);
@@ -50,18 +75,18 @@ void GameManager::onStart() {
 }
 
 void GameManager::objectiveSetter(int number) {
-    if (number >= 0 && number < KestrelStudio::kLevelCount) {
-        objText->setText(mKestrel->levelObjectives[static_cast<std::size_t>(number)]);
+    if (number >= 0 && number < LevelConfiguration::kLevelCount) {
+        objText->setText(levelConfig->levelObjectives[static_cast<std::size_t>(number)]);
     }
 }
 
 void GameManager::showObjectives() {
     runtime().time().setTimeScale(kBriefingTimeScale);
     objectiveMenu->setActive(true);
-    TimeManager::isTimerPaused = true;
+    TimeManager::pauseCountdown();
 }
 
-void GameManager::readForGame() {
+void GameManager::readyForGame() {
     runtime().time().setTimeScale(1.0);
     hideObjective();
 }
@@ -69,35 +94,35 @@ void GameManager::readForGame() {
 void GameManager::hideObjective() {
     objectiveMenu->setActive(false);
     runtime().time().setTimeScale(1.0);
-    TimeManager::isTimerPaused = false;
+    TimeManager::resumeCountdown();
 }
 
 void GameManager::pauseGame() {
-    AdScript::Instance()->showPauseAdd();
+    AdScript::Instance()->showPauseAd();
     pauseMenu->setActive(true);
     runtime().time().setTimeScale(kPausedTimeScale);
-    TimeManager::isTimerPaused = true;
+    TimeManager::pauseCountdown();
 }
 
 void GameManager::resumeGame() {
     pauseMenu->setActive(false);
     runtime().time().setTimeScale(1.0);
-    TimeManager::isTimerPaused = false;
+    TimeManager::resumeCountdown();
 }
 
 void GameManager::timesUpNow() {
-    AdScript::Instance()->showFailAdd();
+    AdScript::Instance()->showFailAd();
     timesUp->setActive(true);
     runtime().time().setTimeScale(kEndedTimeScale);
 }
 
 void GameManager::levelFailed() {
-    AdScript::Instance()->showFailAdd();
+    AdScript::Instance()->showFailAd();
     levelFailedMenu->setActive(true);
     runtime().time().setTimeScale(kEndedTimeScale);
 }
 
-void GameManager::oppnentWon() {
+void GameManager::opponentWon() {
     if (!isPlayerReached) {
         runtime().time().setTimeScale(kOpponentWonTimeScale);
     }
@@ -106,13 +131,13 @@ void GameManager::oppnentWon() {
 void GameManager::levelComplete() {
     // The time scale and the countdown are left alone: the timer runs on behind the panel.
     runtime().log().info("count comp");
-    AdScript::Instance()->showSuccessAdd();
+    AdScript::Instance()->showSuccessAd();
     levelCompleteMenu->setActive(true);
     cashEarned(PlayerPositionManager::currentLevel);
     isPlayerReached = true;
-    starsRecieved = mTimeManager->givingStars();
-    showOnStars(starsRecieved);
-    savingStartToPrefs(PlayerPositionManager::currentLevel);
+    starsReceived = mTimeManager->givingStars();
+    showOnStars(starsReceived);
+    saveStars(PlayerPositionManager::currentLevel);
     unlockLevels(PlayerPositionManager::currentLevel);
 }
 
@@ -122,8 +147,7 @@ void GameManager::cashEarned(int number) {
     }
     const int amount = kRewards[static_cast<std::size_t>(number)];
     cashEarn->setText("Cash Earned " + std::to_string(amount));
-    PLAYER_CASH += amount;
-    runtime().store().setInt(SavedKeys::kPlayerCash, PLAYER_CASH);
+    earn(runtime().store(), amount);
 }
 
 void GameManager::showOnStars(int number) {
@@ -138,9 +162,9 @@ void GameManager::hideOnStars() {
     }
 }
 
-void GameManager::savingStartToPrefs(int number) {
+void GameManager::saveStars(int number) {
     if (const auto key = SavedKeys::starsKeyOf(number)) {
-        runtime().store().setInt(*key, starsRecieved);
+        runtime().store().setInt(*key, starsReceived);
     }
 }
 
@@ -157,23 +181,23 @@ void GameManager::playLevelCompleteSounds() {
 
 void GameManager::nextLevel() {
     Scene = 2;
-    AdScript::Instance()->showMidScene2Add();
+    AdScript::Instance()->showMidScene2Ad();
     levelCompleteMenu->setActive(false);
     runtime().time().setTimeScale(1.0);
     unlockLevels(PlayerPositionManager::currentLevel);
-    PlayerPositionManager::currentLevel += 1;
+    PlayerPositionManager::selectLevel(PlayerPositionManager::currentLevel + 1);
     runtime().scenes().load("AllScenes");
 }
 
 void GameManager::restartGame() {
     Scene = 1;
-    AdScript::Instance()->showMidScene1Add();
+    AdScript::Instance()->showMidScene1Ad();
     runtime().scenes().load("AllScenes");
 }
 
 void GameManager::backToMain() {
     Scene = 0;
-    AdScript::Instance()->showMainMenuAdd();
+    AdScript::Instance()->showMainMenuAd();
     runtime().scenes().load("AllScenes");
 }
 

@@ -2,7 +2,8 @@
 // The gameplay scene's controller of one run of a level: shows the objective on a world
 // slowed to a crawl, pauses and resumes, enters the end states (completed, failed, time
 // up), pays the reward, grades and stores the stars, unlocks the next level, and leaves for
-// the menu hub with a request code that tells the hub which panel to open.
+// the menu hub with a request code that tells the hub which panel to open. The cash
+// balance is its class-wide value: every change of it goes through earn and spend here.
 
 #include "platform/core/Ref.hpp"
 #include "platform/data/Asset.hpp"
@@ -15,7 +16,8 @@ namespace canopy {
 
 class AudioClip;
 class AudioSource;
-class KestrelStudio;
+class LevelConfiguration;
+class SettingsStore;
 class Text;
 class TimeManager;
 
@@ -36,7 +38,15 @@ public:
     static constexpr double kEndedTimeScale = 0.01;
     static constexpr double kOpponentWonTimeScale = 0.3;
 
-    AssetRef<KestrelStudio> mKestrel;
+    /// The balance as last stored ("playerCash"), read into memory.
+    static void loadCash(SettingsStore& store);
+    /// Adds `amount` to the balance and stores it.
+    static void earn(SettingsStore& store, int amount);
+    /// Takes `price` from the balance and stores it; false, with nothing changed, when the
+    /// balance is short.
+    static bool spend(SettingsStore& store, int price);
+
+    AssetRef<LevelConfiguration> levelConfig;
     Ref<AudioSource> mAudioSource;
     AssetRef<AudioClip> bgMusic;
     AssetRef<AudioClip> levelCompleteSound;
@@ -52,18 +62,18 @@ public:
 
     void objectiveSetter(int number);
     void showObjectives();
-    void readForGame();
+    void readyForGame();
     void hideObjective();
     void pauseGame();
     void resumeGame();
     void timesUpNow();
     void levelFailed();
-    void oppnentWon();
+    void opponentWon();
     void levelComplete();
     void cashEarned(int number);
     void showOnStars(int number);
     void hideOnStars();
-    void savingStartToPrefs(int number);
+    void saveStars(int number);
     void unlockLevels(int number);
     void playLevelCompleteSounds();
     void nextLevel();
@@ -75,7 +85,7 @@ protected:
     void onStart() override;
 
 private:
-    int starsRecieved = 0;
+    int starsReceived = 0;
     bool isPlayerReached = false;
 };
 

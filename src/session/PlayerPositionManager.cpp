@@ -44,6 +44,10 @@ void PlayerPositionManager::describe(TypeBuilder<PlayerPositionManager>& t) {
         .check(checkOnePerLevel);
 }
 
+void PlayerPositionManager::selectLevel(int level) {
+    currentLevel = level;
+}
+
 void PlayerPositionManager::onCreate() {
     blockOut->setActive(true);
 }

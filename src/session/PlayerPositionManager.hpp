@@ -1,7 +1,8 @@
 #pragma once
 // Turns the one gameplay scene into the chosen level: keeps that level's item group,
 // destroys the others, and puts the player on the level's spawn marker once the set-up
-// has settled, behind a cover shown meanwhile.
+// has settled, behind a cover shown meanwhile. The level index is its class-wide value:
+// the level selection and the level controller choose a level through selectLevel.
 
 #include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
@@ -16,6 +17,9 @@ public:
 
     /// The level being played: 0 is level one, 9 is level ten.
     static inline int currentLevel = 0;
+
+    /// Makes `level` the level to be played (checked when the gameplay scene starts).
+    static void selectLevel(int level);
 
     std::vector<Ref<SceneObject>> playerPositions;
     std::vector<Ref<SceneObject>> levelItems;

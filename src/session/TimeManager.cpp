@@ -6,9 +6,8 @@
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Text.hpp"
 #include "session/GameManager.hpp"
-#include "session/KestrelStudio.hpp"
+#include "session/LevelConfiguration.hpp"
 #include "session/PlayerPositionManager.hpp"
-#include "session/SavedKeys.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -17,20 +16,38 @@ namespace canopy {
 
 void TimeManager::describe(TypeBuilder<TimeManager>& t) {
     using T = TimeManager;
-    t.fields<&T::mKestrel, &T::mGameManager, &T::timeText, &T::str>()
+    t.field("mKestrel", &T::levelConfig)
+        .fields<&T::mGameManager, &T::timeText>()
+        .field("str", &T::shownTime)
         .classFields<&T::isTimerPaused, &T::maxTime>()
-        .operations<&T::timeFormater, &T::givingStars, &T::updatePlayerCash>();
+        .operation("timeFormater", &T::formatTime)
+        .operations<&T::givingStars, &T::updatePlayerCash>();
+}
+
+void TimeManager::pauseCountdown() {
+    isTimerPaused = true;
+}
+
+void TimeManager::resumeCountdown() {
+    isTimerPaused = false;
+}
+
+std::optional<float> TimeManager::levelLength() const {
+    const int level = PlayerPositionManager::currentLevel;
+    if (!levelConfig || level < 0 || level >= static_cast<int>(levelConfig->levelTimes.size())) {
+        return std::nullopt;
+    }
+    return static_cast<float>(levelConfig->levelTimes[static_cast<std::size_t>(level)]);
 }
 
 void TimeManager::onCreate() {
-    const int level = PlayerPositionManager::currentLevel;
-    if (level >= 0 && level < static_cast<int>(mKestrel->levelTimes.size())) {
-        maxTime = static_cast<float>(mKestrel->levelTimes[static_cast<std::size_t>(level)]);
+    if (const auto length = levelLength()) {
+        maxTime = *length;
     }
     // The briefing pauses the countdown before its first step: show the level's full time
     // from the first frame rather than the label's placeholder.
     if (timeText) {
-        timeText->setText(timeFormater(maxTime));
+        timeText->setText(formatTime(maxTime));
     }
 }
 
@@ -39,7 +56,7 @@ void TimeManager::onUpdate() {
         return;
     }
     maxTime -= runtime().time().deltaTime();
-    timeText->setText(timeFormater(maxTime));
+    timeText->setText(formatTime(maxTime));
     if (maxTime <= 0) {
         // Nothing stops the countdown here: every further unpaused frame reports again.
         mGameManager->timesUpNow();
@@ -59,19 +76,14 @@ std::string TimeManager::formatDuration(float seconds) {
     return text;
 }
 
-std::string TimeManager::timeFormater(float time) {
-    str = formatDuration(time);
-    return str;
+std::string TimeManager::formatTime(float time) {
+    shownTime = formatDuration(time);
+    return shownTime;
 }
 
 int TimeManager::givingStars() {
     // The reference is the level's own length: more than half of it left earns three stars.
-    const int level = PlayerPositionManager::currentLevel;
-    float length = 0;
-    if (mKestrel && level >= 0 && level < static_cast<int>(mKestrel->levelTimes.size())) {
-        length = static_cast<float>(mKestrel->levelTimes[static_cast<std::size_t>(level)]);
-    }
-    if (maxTime > length * kThreeStarShare) {
+    if (maxTime > levelLength().value_or(0) * kThreeStarShare) {
         return 3;
     }
     if (maxTime > kTwoStarSeconds) {
@@ -80,9 +92,8 @@ int TimeManager::givingStars() {
     return 1;
 }
 
-void TimeManager::updatePlayerCash(int cashEarnd) {
-    GameManager::PLAYER_CASH += cashEarnd;
-    runtime().store().setInt(SavedKeys::kPlayerCash, GameManager::PLAYER_CASH);
+void TimeManager::updatePlayerCash(int amount) {
+    GameManager::earn(runtime().store(), amount);
 }
 
 namespace {

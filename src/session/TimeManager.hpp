@@ -1,18 +1,20 @@
 #pragma once
 // The gameplay scene's countdown: counts the level's time down on game time while not
 // paused, shows it as hours, minutes and seconds, reports the time-up to the level
-// controller on every unpaused frame once it has run out, and grades a completion.
+// controller on every unpaused frame once it has run out, and grades a completion. The
+// level controller pauses and resumes it through pauseCountdown and resumeCountdown.
 
 #include "platform/core/Ref.hpp"
 #include "platform/data/Asset.hpp"
 #include "platform/scene/Component.hpp"
 
+#include <optional>
 #include <string>
 
 namespace canopy {
 
 class GameManager;
-class KestrelStudio;
+class LevelConfiguration;
 class Text;
 
 class TimeManager : public Component {
@@ -29,13 +31,16 @@ public:
     /// Above this many seconds left (and not three stars), two stars.
     static constexpr float kTwoStarSeconds = 20.0f;
 
-    AssetRef<KestrelStudio> mKestrel;
+    static void pauseCountdown();
+    static void resumeCountdown();
+
+    AssetRef<LevelConfiguration> levelConfig;
     Ref<GameManager> mGameManager;
     Ref<Text> timeText;
 
-    std::string timeFormater(float time);
+    std::string formatTime(float time);
     int givingStars();
-    void updatePlayerCash(int cashEarnd);
+    void updatePlayerCash(int amount);
 
     /// "HH:MM:SS" of a number of seconds, rounded to the nearest millisecond first.
     static std::string formatDuration(float seconds);
@@ -45,7 +50,10 @@ protected:
     void onUpdate() override;
 
 private:
-    std::string str;
+    /// The length of the level being played, when the configuration has it.
+    std::optional<float> levelLength() const;
+
+    std::string shownTime;
 };
 
 } // namespace canopy

@@ -6,32 +6,48 @@
 #include "platform/ui/Text.hpp"
 #include "session/GameManager.hpp"
 #include "session/SavedKeys.hpp"
-#include "shop/ShopButtons.hpp"
 #include "shop/ShopPurchase.hpp"
 
 namespace canopy {
 
 void ObjectLockManager::describe(TypeBuilder<ObjectLockManager>& t) {
     using O = ObjectLockManager;
-    t.requiredFields<&O::plyerCash, &O::outOfCash>()
-        .classFields<&O::ObjectOneIsLocked, &O::ObjectTwoIsLocked, &O::ObjectThreeIsLocked,
-                     &O::ObjectFourIsLocked>()
-        .fields<&O::ObjectOnePrice, &O::ObjectTwoPrice, &O::ObjectThirdPrice, &O::ObjectFourPrice>()
-        .requiredFields<&O::buyBTN1, &O::buyBTN2, &O::buyBTN3, &O::buyBTN4, &O::playBTN1,
-                        &O::playBTN2, &O::playBTN3, &O::playBTN4, &O::priceBTN1, &O::priceBTN2,
-                        &O::priceBTN3, &O::priceBTN4>()
-        .operations<&O::BuyObjectOne, &O::BuyObjectTwo, &O::BuyObjectThree, &O::BuyObjectFour,
-                    &O::ShowOutOfCash, &O::backToSelection, &O::unlockFirstObject,
-                    &O::unlockSecondObject, &O::unlockThirdObject, &O::unlockFourthObject>();
+    t.requiredField("plyerCash", &O::cashText)
+        .requiredFields<&O::outOfCash>()
+        .classField("ObjectOneIsLocked", &ownedFlags[0])
+        .classField("ObjectTwoIsLocked", &ownedFlags[1])
+        .classField("ObjectThreeIsLocked", &ownedFlags[2])
+        .classField("ObjectFourIsLocked", &ownedFlags[3]);
+    describeEachSlot(t, {"ObjectOnePrice", "ObjectTwoPrice", "ObjectThirdPrice", "ObjectFourPrice"},
+                     [](O& shop, std::size_t i) -> int& { return shop.slots[i].price; });
+    describeSlotButtons(t);
+    t.operation("BuyObjectOne", &O::buyItem<0>)
+        .operation("BuyObjectTwo", &O::buyItem<1>)
+        .operation("BuyObjectThree", &O::buyItem<2>)
+        .operation("BuyObjectFour", &O::buyItem<3>)
+        .operations<&O::ShowOutOfCash, &O::backToSelection>()
+        .operation("unlockFirstObject", &O::showItem<0>)
+        .operation("unlockSecondObject", &O::showItem<1>)
+        .operation("unlockThirdObject", &O::showItem<2>)
+        .operation("unlockFourthObject", &O::showItem<3>);
+}
+
+bool ObjectLockManager::owns(int item) {
+    return item >= 1 && item <= static_cast<int>(kShopSlots) &&
+           ownedFlags[static_cast<std::size_t>(item - 1)] == 1;
+}
+
+void ObjectLockManager::giveItem(SettingsStore& store, int item) {
+    store.setInt(SavedKeys::kItemOwned[static_cast<std::size_t>(item - 1)], 1);
+    ownedFlags[static_cast<std::size_t>(item - 1)] = 1;
 }
 
 void ObjectLockManager::onCreate() {
     SettingsStore& store = runtime().store();
     store.setInt(SavedKeys::kItemOwned[0], 1); // The knife comes with the game.
-    ObjectOneIsLocked = store.getInt(SavedKeys::kItemOwned[0]);
-    ObjectTwoIsLocked = store.getInt(SavedKeys::kItemOwned[1]);
-    ObjectThreeIsLocked = store.getInt(SavedKeys::kItemOwned[2]);
-    ObjectFourIsLocked = store.getInt(SavedKeys::kItemOwned[3]);
+    for (std::size_t i = 0; i < kShopSlots; ++i) {
+        ownedFlags[i] = store.getInt(SavedKeys::kItemOwned[i]);
+    }
 }
 
 void ObjectLockManager::onStart() {
@@ -39,43 +55,25 @@ void ObjectLockManager::onStart() {
 }
 
 std::string ObjectLockManager::flagsLine() {
-    return "1: " + std::to_string(ObjectOneIsLocked) + " 2:" + std::to_string(ObjectTwoIsLocked) +
-           " 3: " + std::to_string(ObjectThreeIsLocked) +
-           " 4: " + std::to_string(ObjectFourIsLocked);
+    return "1: " + std::to_string(ownedFlags[0]) + " 2:" + std::to_string(ownedFlags[1]) +
+           " 3: " + std::to_string(ownedFlags[2]) + " 4: " + std::to_string(ownedFlags[3]);
 }
 
 void ObjectLockManager::refreshShop() {
-    plyerCash->setText(std::to_string(GameManager::PLAYER_CASH));
-    unlockFirstObject();
-    unlockSecondObject();
-    unlockThirdObject();
-    unlockFourthObject();
+    cashText->setText(std::to_string(GameManager::PLAYER_CASH));
+    for (std::size_t i = 0; i < kShopSlots; ++i) {
+        slots[i].showOwned(ownedFlags[i]);
+    }
     runtime().log().info(flagsLine());
 }
 
-void ObjectLockManager::buy(int item, int price, int& flag) {
-    if (!payForItem(runtime().store(), item, price)) {
+void ObjectLockManager::buy(std::size_t slot) {
+    if (!payForItem(runtime().store(), static_cast<int>(slot) + 1, slots[slot].price)) {
         ShowOutOfCash();
         return;
     }
-    flag = 1;
+    ownedFlags[slot] = 1;
     refreshShop();
-}
-
-void ObjectLockManager::BuyObjectOne() {
-    buy(1, ObjectOnePrice, ObjectOneIsLocked);
-}
-
-void ObjectLockManager::BuyObjectTwo() {
-    buy(2, ObjectTwoPrice, ObjectTwoIsLocked);
-}
-
-void ObjectLockManager::BuyObjectThree() {
-    buy(3, ObjectThirdPrice, ObjectThreeIsLocked);
-}
-
-void ObjectLockManager::BuyObjectFour() {
-    buy(4, ObjectFourPrice, ObjectFourIsLocked);
 }
 
 void ObjectLockManager::ShowOutOfCash() {
@@ -84,22 +82,6 @@ void ObjectLockManager::ShowOutOfCash() {
 
 void ObjectLockManager::backToSelection() {
     outOfCash->setActive(false);
-}
-
-void ObjectLockManager::unlockFirstObject() {
-    ShopButtons::ofCard(*this, 1).refresh(ObjectOneIsLocked);
-}
-
-void ObjectLockManager::unlockSecondObject() {
-    ShopButtons::ofCard(*this, 2).refresh(ObjectTwoIsLocked);
-}
-
-void ObjectLockManager::unlockThirdObject() {
-    ShopButtons::ofCard(*this, 3).refresh(ObjectThreeIsLocked);
-}
-
-void ObjectLockManager::unlockFourthObject() {
-    ShopButtons::ofCard(*this, 4).refresh(ObjectFourIsLocked);
 }
 
 namespace {

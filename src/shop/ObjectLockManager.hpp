@@ -2,13 +2,19 @@
 // The item shop: loads the four owned flags from the store into class-wide fields (which the
 // weapon code reads), sells the knife, the sword, the spear and the mask for cash, and shows
 // each card's buy or play button. A purchase writes the cash and the owned key in the same
-// frame, so the frame's store commit keeps both or neither.
+// frame, so the frame's store commit keeps both or neither. The flags change only here: a
+// pick-up that hands an item out goes through giveItem.
 
 #include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
+#include "shop/ShopSlot.hpp"
+
+#include <array>
+#include <string>
 
 namespace canopy {
 
+class SettingsStore;
 template <class T> class TypeBuilder;
 class Text;
 
@@ -16,32 +22,30 @@ class ObjectLockManager : public Component {
 public:
     static void describe(TypeBuilder<ObjectLockManager>& t);
 
-    // Owned flags of items one to four: 1 means owned, despite the names.
-    static inline int ObjectOneIsLocked = 0;
-    static inline int ObjectTwoIsLocked = 0;
-    static inline int ObjectThreeIsLocked = 0;
-    static inline int ObjectFourIsLocked = 0;
+    // The items by number (1 to 4), as their stored keys count them.
+    static constexpr int kKnife = 1;
+    static constexpr int kSword = 2;
+    static constexpr int kSpear = 3;
+    static constexpr int kMask = 4;
 
-    Ref<Text> plyerCash;
+    /// Owned flags of items one to four (registered as ObjectOneIsLocked to
+    /// ObjectFourIsLocked): 1 means owned, despite the names.
+    static inline std::array<int, kShopSlots> ownedFlags{};
+    /// Whether item 1 to 4 is owned: its flag is exactly 1.
+    static bool owns(int item);
+    /// Stores item 1 to 4 as owned and marks it so, as a purchase does but for free.
+    static void giveItem(SettingsStore& store, int item);
+
+    Ref<Text> cashText;
     Ref<SceneObject> outOfCash;
-    int ObjectOnePrice = 0;
-    int ObjectTwoPrice = 0;
-    int ObjectThirdPrice = 0;
-    int ObjectFourPrice = 0;
-    Ref<SceneObject> buyBTN1, buyBTN2, buyBTN3, buyBTN4;
-    Ref<SceneObject> playBTN1, playBTN2, playBTN3, playBTN4;
-    Ref<SceneObject> priceBTN1, priceBTN2, priceBTN3, priceBTN4;
+    ShopRow slots;
 
-    void BuyObjectOne();
-    void BuyObjectTwo();
-    void BuyObjectThree();
-    void BuyObjectFour();
+    /// The buy button of slot 0 to 3.
+    template <std::size_t Slot> void buyItem() { buy(Slot); }
+    /// The card of slot 0 to 3 shown for its owned flag.
+    template <std::size_t Slot> void showItem() { slots[Slot].showOwned(ownedFlags[Slot]); }
     void ShowOutOfCash();
     void backToSelection();
-    void unlockFirstObject();
-    void unlockSecondObject();
-    void unlockThirdObject();
-    void unlockFourthObject();
 
     /// The refresh's log line: "1: 1 2:0 3: 0 4: 0" on a fresh install.
     static std::string flagsLine();
@@ -51,7 +55,7 @@ protected:
     void onStart() override;
 
 private:
-    void buy(int item, int price, int& flag);
+    void buy(std::size_t slot);
     void refreshShop();
 };
 

@@ -1,11 +1,11 @@
 #include "shop/SelectionManager.hpp"
 
-#include "ads/AdScript.hpp"
-#include "camera/TruckSwitchManager.hpp"
+#include "advertising/AdScript.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/SceneLoader.hpp"
+#include "vehicles/DriveSceneManager.hpp"
 
 namespace canopy {
 
@@ -14,7 +14,8 @@ void SelectionManager::describe(TypeBuilder<SelectionManager>& t) {
     t.requiredFields<&S::vehicles, &S::descriptions, &S::ShopScene, &S::levelSelectionScene>()
         .fields<&S::index>()
         .operations<&S::moveLeft, &S::moveRight, &S::vehiclesSelection, &S::backToMain,
-                    &S::showAndHide, &S::changeDiscription>();
+                    &S::showAndHide>()
+        .operation("changeDiscription", &S::changeDescription);
 }
 
 void SelectionManager::onCreate() {
@@ -24,13 +25,13 @@ void SelectionManager::onCreate() {
 void SelectionManager::moveLeft() {
     index = leftOf(index);
     showAndHide(index);
-    changeDiscription(index);
+    changeDescription(index);
 }
 
 void SelectionManager::moveRight() {
     index = rightOf(index);
     showAndHide(index);
-    changeDiscription(index);
+    changeDescription(index);
 }
 
 void SelectionManager::showOnly(const std::vector<Ref<SceneObject>>& entries, int number) {
@@ -43,15 +44,15 @@ void SelectionManager::showAndHide(int number) {
     showOnly(vehicles, number);
 }
 
-void SelectionManager::changeDiscription(int number) {
+void SelectionManager::changeDescription(int number) {
     showOnly(descriptions, number);
 }
 
 void SelectionManager::vehiclesSelection(int num) {
     if (AdScript* ads = AdScript::Instance()) {
-        ads->showSelectionAdd();
+        ads->showSelectionAd();
     }
-    TruckSwitchManager::SELECTED_TRUCK = num;
+    DriveSceneManager::choose(num);
     levelSelectionScene->setActive(true);
     ShopScene->setActive(false);
 }

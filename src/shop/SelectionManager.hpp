@@ -1,7 +1,7 @@
 #pragma once
 // The shop panel's carousel of three vehicles: left and right step through them with
 // wrap-around, showing one model and its description at a time; choosing one records it in
-// TruckSwitchManager::SELECTED_TRUCK, asks for the selection advertisement and moves on to
+// DriveSceneManager::SELECTED_TRUCK, asks for the selection advertisement and moves on to
 // the level selection. Creating it restores normal speed after a paused level.
 
 #include "platform/core/Ref.hpp"
@@ -29,7 +29,7 @@ public:
     void vehiclesSelection(int num);
     void backToMain();
     void showAndHide(int number);
-    void changeDiscription(int number);
+    void changeDescription(int number);
 
     /// The carousel step, 0..2 with wrap-around.
     static int leftOf(int index) { return index <= 0 ? kPositions - 1 : index - 1; }

@@ -1,7 +1,6 @@
 #pragma once
-// The purchase the item shop and the vehicle shop both make: the player's cash pays for
-// item 1 to 4 and its owned key is written. Depends on the settings store and the
-// class-wide cash of GameManager.
+// The purchase the item shop and the garage both make: the player's cash pays for item 1 to
+// 4 and its owned key is written. Depends on the settings store and GameManager's cash.
 
 #include "platform/store/SettingsStore.hpp"
 #include "session/GameManager.hpp"
@@ -15,11 +14,9 @@ namespace canopy {
 /// nothing written, when the cash is short. Both writes land in the frame's one store
 /// transaction, so its commit keeps both or neither.
 inline bool payForItem(SettingsStore& store, int item, int price) {
-    if (GameManager::PLAYER_CASH < price) {
+    if (!GameManager::spend(store, price)) {
         return false;
     }
-    GameManager::PLAYER_CASH -= price;
-    store.setInt(SavedKeys::kPlayerCash, GameManager::PLAYER_CASH);
     store.setInt(SavedKeys::kItemOwned[static_cast<std::size_t>(item - 1)], 1);
     return true;
 }

@@ -9,7 +9,6 @@
 #include "app/desktop/InterfaceRenderer.hpp"
 #include "app/desktop/OnScreenControls.hpp"
 #include "app/desktop/PngFile.hpp"
-#include "camera/TruckSwitchManager.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Button.hpp"
@@ -18,6 +17,7 @@
 #include "platform/ui/Interface.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "session/GameManager.hpp"
+#include "vehicles/DriveSceneManager.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -380,7 +380,7 @@ TEST(OnScreenControlsLayout, PedalsShowOnlyWhileAVehicleIsDrivenAndFeedTheThrott
     const OnScreenControl* gas = controls.find("Gas");
     const OnScreenControl* brake = controls.find("Brake");
     ASSERT_TRUE(gas && brake);
-    TruckSwitchManager::SELECTED_TRUCK = 0;
+    DriveSceneManager::SELECTED_TRUCK = 0;
     ASSERT_TRUE(session.startScene("drive"));
     frame();
     frame();

@@ -4,7 +4,6 @@
 #include "actors/CharacterStats.hpp"
 #include "actors/EnemyAiController.hpp"
 #include "app/GameRuntime.hpp"
-#include "camera/PlayerInstanceManager.hpp"
 #include "missions/CounterManager.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/data/AssetLibrary.hpp"
@@ -15,6 +14,7 @@
 #include "platform/physics/CapsuleCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "player/TamarindController.hpp"
+#include "session/PlayerInstanceManager.hpp"
 #include "support/TestRuntime.hpp"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ protected:
         auto& registry = holder.addComponent<PlayerInstanceManager>();
         player = &runtime->instantiate(*runtime->assets().get<Template>("templates/player.json"),
                                        {0, 0, 0}, Quaternion::identity(), &holder);
-        registry.palyer = Ref<SceneObject>(player);
+        registry.player = Ref<SceneObject>(player);
         holder.setActive(true);
         character = player->getComponent<TamarindController>();
         runtime->service<Navigation>().bake();

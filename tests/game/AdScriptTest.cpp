@@ -1,6 +1,6 @@
 // The advertising orchestrator against the network simulator.
 
-#include "ads/AdScript.hpp"
+#include "advertising/AdScript.hpp"
 #include "platform/ads/AdNetworks.hpp"
 #include "support/TestRuntime.hpp"
 
@@ -40,7 +40,7 @@ TEST(AdScript, TheFailurePlacementOnEveryFrameKeepsSecondNetworkAdsBounded) {
     runtime->frame(kFrame); // start: every network asked once
     constexpr int kFrames = 600;
     for (int i = 0; i < kFrames; ++i) {
-        script.showFailAdd();
+        script.showFailAd();
         runtime->frame(kFrame);
     }
     const int failures =

@@ -4,15 +4,15 @@
 // each component marks as required.
 
 #include "app/GameRuntime.hpp"
-#include "camera/CameraController.hpp"
-#include "camera/CameraDragMove.hpp"
-#include "camera/PlayerInstanceManager.hpp"
-#include "camera/VehicleController.hpp"
+#include "cameras/CameraController.hpp"
+#include "cameras/CameraDragMove.hpp"
 #include "platform/registry/TypeRegistry.hpp"
 #include "platform/scene/SceneLoader.hpp"
+#include "session/PlayerInstanceManager.hpp"
 #include "shop/SelectionManager.hpp"
-#include "shop/ShopButtons.hpp"
+#include "shop/ShopSlot.hpp"
 #include "support/TestRuntime.hpp"
+#include "vehicles/VehicleController.hpp"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +132,7 @@ TEST(ShopCards, ShowTheButtonsForEachOwnedFlag) {
     SceneObject& buy = runtime->createObject("Buy");
     SceneObject& play = runtime->createObject("Play");
     SceneObject& price = runtime->createObject("Price");
-    const ShopButtons card{.buy = buy, .play = play, .price = price};
+    const ShopSlot card{.buyButton = buy, .playButton = play, .priceTag = price};
     struct Case {
         int flag;
         bool buyShown, playShown, priceShown;
@@ -147,7 +147,7 @@ TEST(ShopCards, ShowTheButtonsForEachOwnedFlag) {
         buy.setActive(false);
         play.setActive(true);
         price.setActive(false);
-        card.refresh(c.flag);
+        card.showOwned(c.flag);
         EXPECT_EQ(buy.activeSelf(), c.buyShown) << c.flag;
         EXPECT_EQ(play.activeSelf(), c.playShown) << c.flag;
         EXPECT_EQ(price.activeSelf(), c.priceShown) << c.flag;
@@ -155,7 +155,7 @@ TEST(ShopCards, ShowTheButtonsForEachOwnedFlag) {
     buy.setActive(true);
     play.setActive(false);
     price.setActive(true);
-    card.refresh(-1);
+    card.showOwned(-1);
     EXPECT_TRUE(buy.activeSelf());
     EXPECT_FALSE(play.activeSelf());
     EXPECT_TRUE(price.activeSelf());

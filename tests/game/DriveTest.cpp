@@ -3,11 +3,11 @@
 // its struts follow the wheels the physics step moves.
 
 #include "app/GameRuntime.hpp"
-#include "camera/TruckSwitchManager.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/physics/RaycastVehicle.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "support/TestRuntime.hpp"
+#include "vehicles/DriveSceneManager.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,12 @@ namespace {
 class TestDrive : public ::testing::Test {
 protected:
     void SetUp() override {
-        TruckSwitchManager::SELECTED_TRUCK = 1;
+        DriveSceneManager::SELECTED_TRUCK = 1;
         runtime = createGameRuntime(quietOptions(), GameRuntimeKind::Scenario);
         runtime->scenes().load("drive");
         frames(2);
     }
-    void TearDown() override { TruckSwitchManager::SELECTED_TRUCK = 0; }
+    void TearDown() override { DriveSceneManager::SELECTED_TRUCK = 0; }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -75,7 +75,7 @@ TEST_F(TestDrive, SixWheelsWorthOfPowerPullsHarder) {
     const float fourWheels = buggy().transform().position().z;
     runtime->scenes().load("drive");
     frames(2);
-    runtime->findComponent<TruckSwitchManager>()->changePower();
+    runtime->findComponent<DriveSceneManager>()->changePower();
     frames(60);
     EXPECT_GT(buggy().transform().position().z, fourWheels * 1.3f);
 }

@@ -1,7 +1,7 @@
 // The small rules behind the missions and actors: counter lines and the completion rule, a
 // runner's arrival and its debug line, and which presses advance or end a conversation.
 
-#include "actors/runAmazonian.hpp"
+#include "actors/Runner.hpp"
 #include "missions/Conversation.hpp"
 #include "missions/CounterManager.hpp"
 
@@ -49,15 +49,15 @@ TEST(RunnerArrival, NeedsMoreThanOneMetreLeftAndAtMostTheStoppingDistancePlusOne
         {1.2f, 0, false}, {1.2f, -1, false}, {inf, 1000, false}, {3, 2.5f, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(runAmazonian::hasArrived(c.remaining, c.stopping), c.arrived)
+        EXPECT_EQ(Runner::hasArrived(c.remaining, c.stopping), c.arrived)
             << "remaining " << c.remaining << ", stopping " << c.stopping;
     }
 }
 
 TEST(RunnerArrival, WritesItsLineWithTheShortestNumbers) {
-    EXPECT_EQ(runAmazonian::arrivalLine(false, 1, 1.8734f),
+    EXPECT_EQ(Runner::arrivalLine(false, 1, 1.8734f),
               "runing bool : Falsedis: 2 remaining : 1.8734");
-    EXPECT_EQ(runAmazonian::arrivalLine(false, 0.25f, 1.1f),
+    EXPECT_EQ(Runner::arrivalLine(false, 0.25f, 1.1f),
               "runing bool : Falsedis: 1.25 remaining : 1.1");
 }
 

@@ -35,22 +35,21 @@ constexpr int kPrice = 1500;
     SceneObject& holder = runtime.createObject("ItemShop");
     holder.setActive(false);
     auto& shop = holder.addComponent<ObjectLockManager>();
-    shop.plyerCash = &runtime.createObject("Cash").addComponent<Text>();
+    shop.cashText = &runtime.createObject("Cash").addComponent<Text>();
     shop.outOfCash = &runtime.createObject("OutOfCash");
-    for (Ref<SceneObject>* button :
-         {&shop.buyBTN1, &shop.buyBTN2, &shop.buyBTN3, &shop.buyBTN4, &shop.playBTN1,
-          &shop.playBTN2, &shop.playBTN3, &shop.playBTN4, &shop.priceBTN1, &shop.priceBTN2,
-          &shop.priceBTN3, &shop.priceBTN4}) {
-        *button = &runtime.createObject("Button");
+    for (ShopSlot& slot : shop.slots) {
+        for (Ref<SceneObject>* button : {&slot.buyButton, &slot.playButton, &slot.priceTag}) {
+            *button = &runtime.createObject("Button");
+        }
     }
-    shop.ObjectTwoPrice = kPrice;
+    shop.slots[1].price = kPrice;
     holder.setActive(true);
     runtime.frame(kFrame); // Set-up committed.
     const char go = 1;
     if (write(ready, &go, 1) != 1) {
         _exit(3);
     }
-    shop.BuyObjectTwo();
+    shop.buyItem<1>();
     runtime.frame(kFrame);
     runtime.frame(kFrame);
     for (;;) {

@@ -4,7 +4,7 @@
 #include "frontend/LevelLoader.hpp"
 #include "frontend/LevelLockManager.hpp"
 #include "platform/data/AssetLibrary.hpp"
-#include "session/KestrelStudio.hpp"
+#include "session/LevelConfiguration.hpp"
 #include "session/PlayerPositionManager.hpp"
 #include "session/SavedKeys.hpp"
 #include "session/TimeManager.hpp"
@@ -35,11 +35,11 @@ TEST(Countdown, FormatsHoursMinutesSecondsAfterRoundingToMilliseconds) {
 
 TEST(Countdown, GradesStarsFromTheTimeLeftAgainstTheLevelsLength) {
     auto runtime = makeRuntime();
-    auto kestrel = runtime->assets().get<KestrelStudio>("config/kestrel.json");
+    auto kestrel = runtime->assets().get<LevelConfiguration>("config/kestrel.json");
     SceneObject& holder = runtime->createObject("timer");
     holder.setActive(false); // The timer reads its level's length when it is created.
     auto& timer = holder.addComponent<TimeManager>();
-    timer.mKestrel = kestrel;
+    timer.levelConfig = kestrel;
     holder.setActive(true);
     struct Case {
         int level;

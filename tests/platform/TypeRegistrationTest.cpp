@@ -13,9 +13,14 @@
 namespace canopy::test {
 namespace {
 
+struct Slot {
+    int price = 0;
+};
+
 class Probe : public Component {
 public:
     int count = 0;
+    Slot slots[2];
     int other = 0;
     std::shared_ptr<int> pending;
     static inline int total = 0;
@@ -113,6 +118,30 @@ TEST(TypeRegistration, AReadOnlyFieldReadsThroughItsReaderAndRefusesWrites) {
     EXPECT_EQ(f->get(&probe).as<std::string>(), "7");
     EXPECT_FALSE(f->set(&probe, Value("8")));
     EXPECT_EQ(*probe.pending, 7);
+}
+
+TEST(TypeRegistration, AFieldInsideAMemberIsReadAndWrittenInPlaceUnderItsOwnName) {
+    TypeInfo info;
+    info.name = "Probe";
+    TypeBuilder<Probe> t(info);
+    t.fieldAt("firstPrice", [](Probe& p) -> int& { return p.slots[0].price; })
+        .requiredFieldAt(
+            "secondPrice", [](Probe & p) -> auto& { return p.slots[1].price; });
+    const FieldInfo* first = info.field("firstPrice");
+    const FieldInfo* second = info.field("secondPrice");
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(first->required);
+    EXPECT_TRUE(second->required);
+    EXPECT_EQ(second->type.kind, ValueKind::Int);
+    EXPECT_TRUE(info.bases.empty()) << "a value inside a member records no base type";
+
+    Probe probe;
+    EXPECT_TRUE(second->set(&probe, Value(25)));
+    EXPECT_EQ(probe.slots[1].price, 25);
+    EXPECT_EQ(probe.slots[0].price, 0);
+    probe.slots[0].price = 5;
+    EXPECT_EQ(first->get(&probe).as<int>(), 5);
+    EXPECT_FALSE(first->set(&probe, Value("five")));
 }
 
 TEST(TypeRegistration, AFieldAndAnOperationMayShareAName) {

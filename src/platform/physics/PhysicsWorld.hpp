@@ -3,7 +3,8 @@
 // Each physics step applies the forces added since the last one and the vehicles' controls,
 // simulates 0.02 s, writes the bodies' poses back to their transforms (and the vehicles'
 // wheels to theirs) and then delivers trigger enter and leave events. Ray casts query the
-// same world. Bullet stays in the implementation file.
+// same world. Bullet stays in the implementation: this file and the parts in physics/bullet/
+// (bodies and colliders, body motion, trigger contacts, queries, vehicles).
 
 #include "platform/math/Ray.hpp"
 #include "platform/math/Vector3.hpp"

@@ -15,6 +15,9 @@ namespace canopy {
 
 template <class T> class TypeBuilder;
 class PhysicsWorld;
+namespace platform {
+class PhysicsVehicles;
+}
 
 class RaycastVehicle : public Component {
 public:
@@ -47,6 +50,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class platform::PhysicsVehicles;  // Builds, drives and reads the Bullet vehicle.
     void forgetWorld() { world_ = nullptr; } // The world goes before its vehicles.
 
     std::vector<Ref<SceneObject>> wheels;

@@ -12,6 +12,9 @@ namespace canopy {
 
 struct EnumInfo;
 class PhysicsWorld;
+namespace platform {
+struct BodyMotion;
+}
 
 /// How addForce and addTorque read their vector.
 enum class ForceMode {
@@ -93,6 +96,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend struct platform::BodyMotion; // Reads the pending forces and move in each step.
 
     // What game code asked of the body since the last physics step.
     struct PendingForces { // By force mode.

@@ -3,21 +3,25 @@
 //
 //     void GameManager::describe(TypeBuilder<GameManager>& t) {
 //         using G = GameManager;
-//         t.fields<&G::mKestrel, &G::cashEarn>()
+//         t.fields<&G::mAudioSource, &G::cashEarn>()
 //             .classFields<&G::PLAYER_CASH>()
 //             .operations<&G::levelComplete, &G::levelFailed>();
 //     }
 //     namespace { const TypeRegistration<GameManager> registration("GameManager"); }
 //
 // Each name is read from the member pointer at compile time, so it is written once. The
-// two-argument forms (`field("name", &C::member)`) remain for the few registrations whose
-// name differs from the member on purpose, and for overloaded functions. A second field or
-// operation of the same name is refused with a RegistryError naming the type.
+// two-argument forms (`field("name", &C::member)`, `requiredField`, `operation`) serve the
+// registrations whose name differs from the member on purpose (a design name misspelt or
+// unclear, kept for the scenes beside a clear C++ name), and overloaded functions. A second
+// field or operation of the same name is refused with a RegistryError naming the type.
 // `describe` is a static member, so private fields can be registered for tools to read.
 //
 // A field or operation registered through a base class's member (`&Collider::isTrigger`)
 // records that base, so the loader knows a BoxCollider is a Collider without making one; a
-// subclass that registers nothing of its base says so with `derivesFrom<Base>()`. Fields
+// subclass that registers nothing of its base says so with `derivesFrom<Base>()`. A value
+// kept inside a member (a slot of a row, a part shared with other types) is registered
+// through a function that finds it, which records no base:
+// `fieldAt("buyBTN1", [](Shop& s) -> auto& { return s.slots[0].buyButton; })`. Fields
 // holding references need the traits of the layer that owns the referenced types
 // (platform/scene/ReferenceTraits.hpp, platform/data/AssetTraits.hpp).
 
@@ -144,6 +148,43 @@ public:
             return ValueTraits<M>::from(v, static_cast<T*>(self)->*member);
         };
         addField(std::move(f));
+        return *this;
+    }
+
+    /// A field kept somewhere inside T rather than as a member of its own: `at(T&)` returns
+    /// a reference to it. Nothing is recorded of the class that declares the value.
+    template <class At>
+    requires(!std::is_member_pointer_v<At> &&
+             std::is_invocable_v<At&, T&>) TypeBuilder& fieldAt(std::string name, At at) {
+        using M = std::remove_reference_t<std::invoke_result_t<At&, T&>>;
+        static_assert(std::is_lvalue_reference_v<std::invoke_result_t<At&, T&>>,
+                      "fieldAt needs the place of the value: return a reference");
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = ValueTraits<M>::type();
+        // Reading needs no const form of `at`: the value is only copied out.
+        f.get = [at](const void* self) {
+            return ValueTraits<M>::to(at(*static_cast<T*>(const_cast<void*>(self))));
+        };
+        f.set = [at](void* self, const Value& v) {
+            return ValueTraits<M>::from(v, at(*static_cast<T*>(self)));
+        };
+        addField(std::move(f));
+        return *this;
+    }
+
+    /// fieldAt for a value the scene must set (for a list, every element).
+    template <class At> TypeBuilder& requiredFieldAt(std::string name, At at) {
+        fieldAt(name, std::move(at));
+        markRequired(name);
+        return *this;
+    }
+
+    /// field() for a member the scene must set (for a list, every element).
+    template <class C, class M>
+    requires std::is_base_of_v<C, T> TypeBuilder& requiredField(std::string name, M C::*member) {
+        field(name, member);
+        markRequired(name);
         return *this;
     }
 
