@@ -40,10 +40,12 @@ TRAILS = [
 ]
 
 # Where the south half of the ground and every level's place lie: kept at height 0.
-FLAT_SOUTH = (-205.0, -205.0, 205.0, 0.0)
+FLAT_SOUTH = (-200.0, -200.0, 200.0, 0.0)
 FLAT_NORTH = (-135.0, 0.0, 160.0, 145.0)
-# How far round a route or a place the ground stays flat, on top of the areas above.
-ROUTE_MARGIN = 12.0
+# The square the ground's box covers (x and z from -200 to 200): the navigation mesh is baked
+# over it, and the terrain in it never falls below the box's underside.
+GROUND_HALF = 200.0
+GROUND_BOTTOM = -0.95
 
 # The river's course from its source in the western hills to the sea in the east; through
 # the levels it runs straight along z 70, where its water zones are (x -105 to 105).

@@ -56,7 +56,10 @@ def height(x, z):
                             polyline_distance(x, z, I.RIVER))) * smoothstep(0, 20, d)
     land += (RIVER_BED - land) * carve
     sea = smoothstep(-6, 30, coast(x, z)) * smoothstep(0, 8, d)
-    return land + (SEA_FLOOR - land) * sea
+    h = land + (SEA_FLOOR - land) * sea
+    if max(abs(x), abs(z)) <= I.GROUND_HALF:
+        h = max(h, I.GROUND_BOTTOM)
+    return h
 
 
 class HeightGrid:
