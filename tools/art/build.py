@@ -9,11 +9,13 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from canopy_art import gltf, png, terrain, vegetation  # noqa: E402
+from canopy_art import (gltf, items, png, props, rocks, structures, terrain,  # noqa: E402
+                        vegetation, vehicles)
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 ASSETS = ROOT / "assets"
-MODEL_FAMILIES = (vegetation.MODELS,)
+MODEL_FAMILIES = (vegetation.MODELS, rocks.MODELS, structures.MODELS, items.MODELS,
+                  vehicles.MODELS, props.MODELS)
 
 
 def built_files():

@@ -6,9 +6,8 @@ namespace {
 
 constexpr const char* kVersion = "#version 330 core\n";
 
-/// The light and air every lit surface shares: hemisphere sky light, the sun through two
-/// shadow maps (the still scene, and what moves near the eye), and fog coloured by the sky
-/// towards where one looks, brighter towards the sun.
+/// The air: the sky's colour towards a direction (brighter towards the sun) and the fog that
+/// mixes it over what lies far off.
 constexpr const char* kAir = R"(
 uniform vec3 uEye;
 uniform vec3 uTowardsSun;
@@ -18,8 +17,6 @@ uniform vec3 uGroundLight;
 uniform vec3 uSkyColor;
 uniform vec3 uHorizon;
 uniform float uFogDensity;
-uniform highp sampler2DShadow uStillShadow;
-uniform highp sampler2DShadow uMovingShadow;
 vec3 airColour(vec3 dir) {
     vec3 c = mix(uHorizon, uSkyColor, sqrt(clamp(dir.y, 0.0, 1.0)));
     float s = max(dot(dir, uTowardsSun), 0.0);
@@ -30,30 +27,42 @@ vec3 airColour(vec3 dir) {
     s48 *= s48;
     return c + uSun * (s6 * 0.22 + s48 * 0.25);
 }
-vec3 fogged(vec3 colour, vec3 world) {
+/// The air's colour towards the point, and how much of the point's own colour is kept.
+vec4 airTowards(vec3 world) {
     vec3 d = world - uEye;
     float dist = length(d);
     float f = uFogDensity * dist;
-    return mix(airColour(d / max(dist, 0.001)), colour, exp(-f * f));
+    return vec4(airColour(d / max(dist, 0.001)), exp(-f * f));
 }
-float shadowIn(highp sampler2DShadow map, vec4 light, float bias) {
-    vec3 p = light.xyz / light.w * 0.5 + 0.5;
+)";
+
+/// Light worked out per vertex (exact for the flat-shaded models, whose corners share their
+/// face's normal): the soft light from the sky and the ground, and the sun's share before
+/// shadows. Only the shadow is looked up per pixel, on a software rasteriser the costly part.
+constexpr const char* kVertexLight = R"(
+vec3 skyAndGround(vec3 n) {
+    return mix(uGroundLight, uSkyLight, 0.5 + 0.5 * n.y);
+}
+float sunShare(vec3 n, float wrap) {
+    return max((dot(n, uTowardsSun) + wrap) / (1.0 + wrap), 0.0);
+}
+float shadowBias(vec3 n) {
+    return 0.0012 + 0.003 * (1.0 - clamp(dot(n, uTowardsSun), 0.0, 1.0));
+}
+)";
+
+constexpr const char* kShadow = R"(
+uniform highp sampler2DShadow uStillShadow;
+uniform highp sampler2DShadow uMovingShadow;
+float shadowIn(highp sampler2DShadow map, vec3 p, float bias) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
         return 1.0;
     }
     return texture(map, vec3(p.xy, p.z - bias));
 }
-float sunVisible(vec3 n, vec4 still, vec4 moving) {
-    float slope = 1.0 - clamp(dot(n, uTowardsSun), 0.0, 1.0);
-    float a = shadowIn(uStillShadow, still, 0.0012 + 0.003 * slope);
-    float b = shadowIn(uMovingShadow, moving, 0.0015 + 0.003 * slope);
-    return min(a, b);
-}
-vec3 litColour(vec3 albedo, vec3 n, float visible, float wrap) {
-    float facing = dot(n, uTowardsSun);
-    float direct = max((facing + wrap) / (1.0 + wrap), 0.0) * visible;
-    vec3 ambient = mix(uGroundLight, uSkyLight, 0.5 + 0.5 * n.y);
-    return albedo * (ambient + uSun * direct);
+/// Light-space positions are orthographic: no divide, only the move into 0..1.
+float sunVisible(vec3 still, vec3 moving, float bias) {
+    return min(shadowIn(uStillShadow, still, bias), shadowIn(uMovingShadow, moving, bias));
 }
 )";
 
@@ -82,36 +91,43 @@ vec3 swayed(vec3 world, float sway, float phase) {
 constexpr const char* kLitVertexBody = R"(
 uniform mat4 uStillLight;
 uniform mat4 uMovingLight;
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
-out vec4 vStill;
-out vec4 vMoving;
-out float vWrap;
+out vec3 vStill;
+out vec3 vMoving;
+out vec4 vAir;
+out vec4 vFront; // Sky light (rgb) and the sun's share (a) on the front face,
+out vec4 vBack;  // and on the back, for surfaces drawn on both sides.
 flat out float vGlow;
 void main() {
     vec3 world = swayed((iModel * vec4(aPosition, 1.0)).xyz, aSway, iParams.w);
-    vNormal = iNormalMatrix * aNormal;
+    vec3 n = normalize(iNormalMatrix * aNormal);
+    float wrap = aSway > 0.0 ? 0.45 : 0.0;
+    vFront = vec4(skyAndGround(n), sunShare(n, wrap));
+    vBack = vec4(skyAndGround(-n), sunShare(-n, wrap));
     vUv = aUv * iParams.xy;
     vColor = aColor * iColor;
     vWorld = world;
-    vStill = uStillLight * vec4(world, 1.0);
-    vMoving = uMovingLight * vec4(world, 1.0);
-    vWrap = aSway > 0.0 ? 0.45 : 0.0;
+    vStill = (uStillLight * vec4(world, 1.0)).xyz * 0.5 + 0.5;
+    vMoving = (uMovingLight * vec4(world, 1.0)).xyz * 0.5 + 0.5;
+    vStill.z -= shadowBias(n);
+    vMoving.z -= shadowBias(n);
+    vAir = airTowards(world);
     vGlow = iParams.z;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 constexpr const char* kLitFragmentBody = R"(
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
-in vec4 vStill;
-in vec4 vMoving;
-in float vWrap;
+in vec3 vStill;
+in vec3 vMoving;
+in vec4 vAir;
+in vec4 vFront;
+in vec4 vBack;
 flat in float vGlow;
 uniform sampler2D uPicture;
 out vec4 fragColor;
@@ -119,13 +135,10 @@ void main() {
     vec4 albedo = texture(uPicture, vUv) * vColor;
     vec3 colour = albedo.rgb;
     if (vGlow < 0.5) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) {
-            n = -n;
-        }
-        colour = litColour(albedo.rgb, n, sunVisible(n, vStill, vMoving), vWrap);
+        vec4 light = gl_FrontFacing ? vFront : vBack;
+        colour *= light.rgb + uSun * (light.a * sunVisible(vStill, vMoving, 0.0));
     }
-    fragColor = vec4(fogged(colour, vWorld), albedo.a);
+    fragColor = vec4(mix(vAir.rgb, colour, vAir.a), albedo.a);
 }
 )";
 
@@ -133,13 +146,14 @@ void main() {
 /// colour with the sky's by the angle it is seen at, with the sun's glint on top. The
 /// vertex colour's alpha fades it out towards the shore.
 constexpr const char* kWaterFragmentBody = R"(
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
-in vec4 vStill;
-in vec4 vMoving;
-in float vWrap;
+in vec3 vStill;
+in vec3 vMoving;
+in vec4 vAir;
+in vec4 vFront;
+in vec4 vBack;
 flat in float vGlow;
 uniform sampler2D uRipples;
 uniform float uTime;
@@ -150,48 +164,61 @@ void main() {
     vec2 b = texture(uRipples, vWorld.zx * 0.13 - drift * 1.4).ba * 2.0 - 1.0;
     vec3 n = normalize(vec3((a.x + b.x) * 0.28, 1.0, (a.y + b.y) * 0.28));
     vec3 toEye = normalize(uEye - vWorld);
-    float fresnel = 0.12 + 0.88 * pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
-    float visible = sunVisible(vec3(0.0, 1.0, 0.0), vStill, vMoving);
-    vec3 body = litColour(vColor.rgb, vec3(0.0, 1.0, 0.0), visible, 0.0);
-    vec3 sky = airColour(reflect(-toEye, n));
-    vec3 colour = mix(body, sky, fresnel * 0.8);
+    float fresnel = 0.08 + 0.6 * pow(1.0 - max(dot(n, toEye), 0.0), 5.0);
+    float visible = sunVisible(vStill, vMoving, 0.0);
+    vec3 body = vColor.rgb * (vFront.rgb + uSun * (vFront.a * visible));
+    vec3 colour = mix(body, airColour(reflect(-toEye, n)) * 0.85, fresnel);
     float glint = pow(max(dot(reflect(-uTowardsSun, n), toEye), 0.0), 80.0) * visible;
-    colour += uSun * glint * 1.2;
-    float alpha = clamp(vColor.a * (0.78 + 0.22 * fresnel) + glint, 0.0, 1.0);
-    fragColor = vec4(fogged(colour, vWorld), alpha);
+    colour += uSun * glint;
+    float alpha = clamp(vColor.a * (0.8 + 0.2 * fresnel) + glint, 0.0, 1.0);
+    fragColor = vec4(mix(vAir.rgb, colour, vAir.a), alpha);
 }
 )";
 
 /// The terrain: world position and normal per vertex; the ground layers' weights (dirt,
 /// sand, mud, rock in the four channels, grass the rest) from a picture over the whole
-/// terrain, each layer's colour broken up by its own channel of a tiling detail picture.
+/// terrain, each layer's colour broken up by its own channel of a tiling detail picture, and
+/// the grass drier in broad patches.
 constexpr const char* kTerrainVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uStillLight;
 uniform mat4 uMovingLight;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vStill;
-out vec4 vMoving;
+uniform vec4 uLayersArea;
+out vec2 vLayersUv;
+out vec2 vDetailUv;
+out vec3 vStill;
+out vec3 vMoving;
+out vec4 vAir;
+out vec4 vLight;
+out float vDry;
 void main() {
-    vWorld = aPosition;
-    vNormal = aNormal;
-    vStill = uStillLight * vec4(aPosition, 1.0);
-    vMoving = uMovingLight * vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormal);
+    vLayersUv = (aPosition.xz - uLayersArea.xy) / uLayersArea.zw;
+    vDetailUv = aPosition.xz * 0.31;
+    vStill = (uStillLight * vec4(aPosition, 1.0)).xyz * 0.5 + 0.5;
+    vMoving = (uMovingLight * vec4(aPosition, 1.0)).xyz * 0.5 + 0.5;
+    vStill.z -= shadowBias(n);
+    vMoving.z -= shadowBias(n);
+    vAir = airTowards(aPosition);
+    vLight = vec4(skyAndGround(n), sunShare(n, 0.0));
+    vec2 broad = sin(aPosition.xz * vec2(0.071, 0.053) + sin(aPosition.zx * vec2(0.031, 0.043)) * 2.0);
+    vDry = smoothstep(0.35, 0.8, 0.5 + 0.25 * (broad.x + broad.y));
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 constexpr const char* kTerrainFragmentBody = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vStill;
-in vec4 vMoving;
+in vec2 vLayersUv;
+in vec2 vDetailUv;
+in vec3 vStill;
+in vec3 vMoving;
+in vec4 vAir;
+in vec4 vLight;
+in float vDry;
 uniform sampler2D uLayers;
 uniform sampler2D uDetail;
-uniform vec4 uLayersArea;
 uniform vec3 uGrass;
 uniform vec3 uGrassDry;
 uniform vec3 uDirt;
@@ -200,21 +227,17 @@ uniform vec3 uMud;
 uniform vec3 uRock;
 out vec4 fragColor;
 void main() {
-    vec4 w = texture(uLayers, (vWorld.xz - uLayersArea.xy) / uLayersArea.zw);
-    vec4 fine = texture(uDetail, vWorld.xz * 0.31);
-    vec2 broad = sin(vWorld.xz * vec2(0.071, 0.053) + sin(vWorld.zx * vec2(0.031, 0.043)) * 2.0);
-    float patches = 0.5 + 0.25 * (broad.x + broad.y);
-    vec3 grass = mix(uGrass, uGrassDry, smoothstep(0.35, 0.8, patches)) * (0.72 + 0.56 * fine.r);
-    vec3 dirt = uDirt * (0.8 + 0.4 * fine.g);
-    vec3 sand = uSand * (0.88 + 0.24 * fine.b);
-    vec3 mud = uMud * (0.75 + 0.5 * fine.a);
-    vec3 rock = uRock * (0.7 + 0.6 * fine.r * fine.g);
+    vec4 w = texture(uLayers, vLayersUv);
+    w /= max(1.0, w.r + w.g + w.b + w.a);
+    vec4 fine = texture(uDetail, vDetailUv);
+    vec3 grass = mix(uGrass, uGrassDry, vDry) * (0.7 + 0.6 * fine.r);
     float g = clamp(1.0 - w.r - w.g - w.b - w.a, 0.0, 1.0);
-    vec3 albedo = grass * g + dirt * w.r + sand * w.g + mud * w.b + rock * w.a;
+    vec3 albedo = grass * g + uDirt * (w.r * (0.8 + 0.4 * fine.g)) +
+                  uSand * (w.g * (0.88 + 0.24 * fine.b)) + uMud * (w.b * (0.75 + 0.5 * fine.a)) +
+                  uRock * (w.a * (0.7 + 0.6 * fine.r * fine.g));
     albedo *= 0.88 + 0.24 * fine.g;
-    vec3 n = normalize(vNormal);
-    vec3 colour = litColour(albedo, n, sunVisible(n, vStill, vMoving), 0.0);
-    fragColor = vec4(fogged(colour, vWorld), 1.0);
+    vec3 colour = albedo * (vLight.rgb + uSun * (vLight.a * sunVisible(vStill, vMoving, 0.0)));
+    fragColor = vec4(mix(vAir.rgb, colour, vAir.a), 1.0);
 }
 )";
 
@@ -267,19 +290,19 @@ void main() {
 } // namespace
 
 std::string litVertex() {
-    return std::string(kVersion) + kInstanced + kLitVertexBody;
+    return std::string(kVersion) + kInstanced + kAir + kVertexLight + kLitVertexBody;
 }
 std::string litFragment() {
-    return std::string(kVersion) + kAir + kLitFragmentBody;
+    return std::string(kVersion) + "uniform vec3 uSun;\n" + kShadow + kLitFragmentBody;
 }
 std::string waterFragment() {
-    return std::string(kVersion) + kAir + kWaterFragmentBody;
+    return std::string(kVersion) + kAir + kShadow + kWaterFragmentBody;
 }
 std::string terrainVertex() {
-    return std::string(kVersion) + kTerrainVertexBody;
+    return std::string(kVersion) + kAir + kVertexLight + kTerrainVertexBody;
 }
 std::string terrainFragment() {
-    return std::string(kVersion) + kAir + kTerrainFragmentBody;
+    return std::string(kVersion) + "uniform vec3 uSun;\n" + kShadow + kTerrainFragmentBody;
 }
 std::string skyVertex() {
     return std::string(kVersion) + "uniform vec3 uEye;\n" + kSkyVertexBody;

@@ -12,6 +12,9 @@ namespace {
 constexpr int kChunkCells = 16;
 constexpr float kCoarseBeyond = 110;
 constexpr float kSkirtDepth = 3;
+/// Flat chunks are cut into this many quads a side: the fog and the light are worked out per
+/// vertex, and a 40 m quad would bend them.
+constexpr int kFlatCuts = 4;
 
 GpuVertex vertexAt(const HeightField& field, float x, float z, float drop = 0) {
     const float y = field.height(x, z) - drop;
@@ -72,6 +75,26 @@ GpuMesh chunkMesh(const HeightField& field, int ci, int cj, int step) {
     return uploadMesh(vertices, indices);
 }
 
+void addFlatChunk(const HeightField& field, float x0, float z0, float side,
+                  std::vector<GpuVertex>& vertices, std::vector<std::uint32_t>& indices) {
+    const auto first = static_cast<std::uint32_t>(vertices.size());
+    const float step = side / kFlatCuts;
+    for (int j = 0; j <= kFlatCuts; ++j) {
+        for (int i = 0; i <= kFlatCuts; ++i) {
+            vertices.push_back(vertexAt(field, x0 + step * static_cast<float>(i),
+                                        z0 + step * static_cast<float>(j)));
+        }
+    }
+    const auto at = [first](int i, int j) {
+        return first + static_cast<std::uint32_t>(j * (kFlatCuts + 1) + i);
+    };
+    for (int j = 0; j < kFlatCuts; ++j) {
+        for (int i = 0; i < kFlatCuts; ++i) {
+            addQuad(indices, at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+        }
+    }
+}
+
 bool chunkIsFlat(const HeightField& field, int ci, int cj) {
     for (int j = 0; j <= kChunkCells; ++j) {
         for (int i = 0; i <= kChunkCells; ++i) {
@@ -113,12 +136,7 @@ const TerrainDrawer::Built& TerrainDrawer::built(const AssetRef<TerrainData>& da
             const float x0 = field.origin.x + side * static_cast<float>(ci);
             const float z0 = field.origin.y + side * static_cast<float>(cj);
             if (chunkIsFlat(field, ci, cj)) {
-                const auto first = static_cast<std::uint32_t>(flatVertices.size());
-                for (const auto& [dx, dz] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
-                    flatVertices.push_back(vertexAt(field, x0 + side * static_cast<float>(dx),
-                                                    z0 + side * static_cast<float>(dz)));
-                }
-                addQuad(flatIndices, first, first + 1, first + 2, first + 3);
+                addFlatChunk(field, x0, z0, side, flatVertices, flatIndices);
                 continue;
             }
             b.relief.push_back(

@@ -29,7 +29,7 @@ OUTLINE = (-212.0, -212.0, 212.0, 292.0)
 RIVER_BED = -1.6
 SEA_FLOOR = -5.5
 
-WATER = Material("Water", (0.16, 0.36, 0.36, 1.0), surface="water")
+WATER = Material("Water", (0.08, 0.22, 0.24, 1.0), surface="water")
 SWAMP_WATER = Material("SwampWater", (0.22, 0.28, 0.14, 1.0), surface="water")
 
 
@@ -146,6 +146,8 @@ def layers(grid):
         _stamp(dirt, trail, 1.6, 1.4, 230)
     for centre, radius in I.CLEARINGS:
         _stamp(dirt, [centre], radius, 4, 200)
+    # Under the water the bed is mud, not the banks' sand.
+    sand = bytearray(max(0, s - m) for s, m in zip(sand, mud))
     pixels = bytearray(4 * n)
     pixels[0::4], pixels[1::4], pixels[2::4], pixels[3::4] = dirt, sand, mud, rock
     return png.encode(LAYER_SIZE, LAYER_SIZE, bytes(pixels))
@@ -183,7 +185,7 @@ def river(grid):
         y = max(I.SEA_LEVEL, min(I.RIVER_SURFACE, grid.at(x, z) + 1.2))
         half = _river_half_width(x, z)
         row = []
-        for offset, alpha in ((-half - 1.5, 0.0), (-half, 0.8), (0.0, 0.92), (half, 0.8),
+        for offset, alpha in ((-half - 1.5, 0.0), (-half, 0.85), (0.0, 0.95), (half, 0.85),
                               (half + 1.5, 0.0)):
             row.append(mesh.vertex((x + nx * offset, y, z + nz * offset), (0, 1, 0),
                                    (1, 1, 1, alpha)))
