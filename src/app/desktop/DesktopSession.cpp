@@ -341,6 +341,8 @@ void DesktopSession::Impl::handle(const SDL_Event& e, bool& keepRunning) {
             resize();
         } else if (e.key.keysym.scancode == SDL_SCANCODE_F2) {
             controlsWanted = !controlsWanted;
+        } else if (e.key.keysym.scancode == SDL_SCANCODE_F4) {
+            scene->setTriggerColumns(!scene->triggerColumns());
         }
         break;
     case SDL_MOUSEMOTION:

@@ -4,7 +4,8 @@
 // interface and the on-screen controls into an offscreen picture that it shows in the window
 // (or keeps hidden, for screenshots and benchmarks). It is the window's FramePresenter, so
 // the window runs the same frame loop as the headless executable. F3 shows frame times,
-// F11 switches full screen, F2 hides the on-screen controls (shown while a "Player" exists). SDL,
+// F11 switches full screen, F2 hides the on-screen controls (shown while a "Player" exists),
+// F4 shows the trigger volumes as translucent columns (a debugging aid). SDL,
 // GL and ImGui stay inside the .cpp.
 
 #include "app/desktop/FrameDriver.hpp"
