@@ -9,8 +9,8 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from canopy_art import (gltf, items, png, props, rocks, structures, terrain,  # noqa: E402
-                        vegetation, vehicles)
+from canopy_art import (gltf, items, pictures, png, props, rocks, structures,  # noqa: E402
+                        terrain, vegetation, vehicles)
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 ASSETS = ROOT / "assets"
@@ -25,12 +25,13 @@ def built_files():
         for name, make in family.items():
             files["models/%s.glb" % name] = gltf.encode(make())
     files.update(terrain.build())
+    files.update(pictures.build())
     return files
 
 
 def generated_folders():
     """Folders whose every file comes from this tool, so a stray file there is a fault."""
-    return [ASSETS / "models", ASSETS / "terrain"]
+    return [ASSETS / "models", ASSETS / "terrain", ASSETS / "pictures" / "ui"]
 
 
 def same(path, committed, built):

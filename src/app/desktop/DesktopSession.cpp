@@ -413,7 +413,10 @@ DesktopSession::DesktopSession(const RuntimeOptions& runtimeOptions, const Deskt
     s.options = options;
     s.openWindow();
     s.scene = std::make_unique<SceneRenderer>(runtimeOptions.assetDir);
-    s.ui = std::make_unique<InterfaceRenderer>(s.font);
+    s.ui = std::make_unique<InterfaceRenderer>(
+        s.font, [scene = s.scene.get()](const AssetRef<Picture>& picture) -> unsigned {
+            return scene->pictures().forInterface(picture);
+        });
     s.runtime = createGameRuntime(
         runtimeOptions, options.scenario ? GameRuntimeKind::Scenario : GameRuntimeKind::Play,
         openSound(options.sound && !options.hidden));

@@ -14,6 +14,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace canopy {
@@ -91,9 +92,7 @@ void InterfaceRenderer::drawWidget(const Widget& widget, const Rect& r, float sc
                                    ImDrawList& list) const {
     const bool hasImage = widget.object().getComponent<Image>() != nullptr;
     if (const auto* image = dynamic_cast<const Image*>(&widget)) {
-        Rect filled = r;
-        filled.width *= image->fillAmount();
-        list.AddRectFilled(topLeft(filled), bottomRight(filled), rgba(shadeFor(*image)), 4 * scale);
+        drawImage(*image, r, scale, list);
     } else if (const auto* button = dynamic_cast<const Button*>(&widget)) {
         const float a = button->interactable() ? 1.0f : 0.5f;
         if (!hasImage) {
@@ -132,6 +131,21 @@ void InterfaceRenderer::drawWidget(const Widget& widget, const Rect& r, float sc
         text(list, r, label->text().c_str(), static_cast<float>(label->fontSize()) * scale,
              rgba(label->color()), static_cast<int>(label->alignment()));
     }
+}
+
+void InterfaceRenderer::drawImage(const Image& image, const Rect& r, float scale,
+                                  ImDrawList& list) const {
+    Rect filled = r;
+    filled.width *= image.fillAmount();
+    const unsigned texture = image.picture() && pictures_ ? pictures_(image.picture()) : 0;
+    if (!texture) {
+        list.AddRectFilled(topLeft(filled), bottomRight(filled), rgba(shadeFor(image)), 4 * scale);
+        return;
+    }
+    // A bar of a picture shows its left part, so the picture is not squeezed.
+    const auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
+    list.AddImageRounded(id, topLeft(filled), bottomRight(filled), ImVec2(0, 0),
+                         ImVec2(image.fillAmount(), 1), rgba(shadeFor(image)), 4 * scale);
 }
 
 void InterfaceRenderer::drawWidgets(const Runtime& runtime, ImDrawList& list) const {

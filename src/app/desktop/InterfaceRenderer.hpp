@@ -11,7 +11,9 @@
 #include "app/desktop/OnScreenControls.hpp"
 #include "app/desktop/SceneRenderer.hpp"
 #include "platform/math/Vector2.hpp"
+#include "platform/render/Picture.hpp"
 
+#include <functional>
 #include <string>
 
 struct ImDrawList;
@@ -19,13 +21,18 @@ struct ImFont;
 
 namespace canopy {
 
+class Image;
 class Runtime;
 class Widget;
 
 class InterfaceRenderer {
 public:
+    /// The GL texture of an image widget's picture (0 when it has none to show).
+    using PictureTexture = std::function<unsigned(const AssetRef<Picture>&)>;
+
     /// `font` is drawn at every size (null: ImGui's default font).
-    explicit InterfaceRenderer(ImFont* font) : font_(font) {}
+    InterfaceRenderer(ImFont* font, PictureTexture pictures)
+        : font_(font), pictures_(std::move(pictures)) {}
 
     void draw(const Runtime& runtime, ImDrawList& list, Vector2 screen) const;
     void drawControls(const OnScreenControls& controls, ImDrawList& list) const;
@@ -52,7 +59,10 @@ private:
     void text(ImDrawList& list, Rect rect, const char* text, float size, unsigned colour,
               int alignment) const;
 
+    void drawImage(const Image& image, const Rect& rect, float scale, ImDrawList& list) const;
+
     ImFont* font_;
+    PictureTexture pictures_;
 };
 
 } // namespace canopy

@@ -165,7 +165,9 @@ MeshData MeshBuilder::plane(int cells) {
             addVertex(mesh, {u - 0.5f, 0, v - 0.5f}, n, u, v);
         }
     }
-    const auto at = [cells](int i, int j) { return static_cast<std::uint32_t>(j * (cells + 1) + i); };
+    const auto at = [cells](int i, int j) {
+        return static_cast<std::uint32_t>(j * (cells + 1) + i);
+    };
     for (int j = 0; j < cells; ++j) {
         for (int i = 0; i < cells; ++i) {
             // (x0, z0), (x0, z1), (x1, z1), (x1, z0): counter-clockwise seen from above.

@@ -68,6 +68,15 @@ GLuint PictureTextures::of(const AssetRef<Picture>& picture) {
     return it->second;
 }
 
+GLuint PictureTextures::forInterface(const AssetRef<Picture>& picture) {
+    if (picture && !picture->file().empty()) {
+        if (const GLuint id = file(picture->file(), false)) {
+            return id;
+        }
+    }
+    return of(picture);
+}
+
 GLuint PictureTextures::detail() {
     if (!detail_) {
         detail_ = upload(PictureGenerator::detail(), true);

@@ -22,6 +22,8 @@ public:
     PictureTextures& operator=(const PictureTextures&) = delete;
 
     GLuint of(const AssetRef<Picture>& picture);
+    /// The same for the interface: a picture file is drawn once over a widget, not repeated.
+    GLuint forInterface(const AssetRef<Picture>& picture);
     /// A picture file of the asset folder by path (0 when it cannot be read).
     GLuint file(const std::string& path, bool repeat = true);
     GLuint white() const { return white_; }

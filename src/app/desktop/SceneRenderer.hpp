@@ -45,6 +45,8 @@ public:
     bool triggerColumns() const { return triggerColumns_; }
     void setTriggerColumns(bool shown) { triggerColumns_ = shown; }
     const RenderFigures& figures() const { return figures_; }
+    /// The textures of the scene's pictures, which the interface draws too.
+    PictureTextures& pictures() { return pictures_; }
 
 private:
     void drawShadows(const SceneFound& found, const SceneView& view, const SceneAir& air);

@@ -24,7 +24,7 @@ def encode(width, height, pixels, channels=4):
 
 
 def decode(data):
-    """(width, height, channels, pixels) of a PNG this module wrote; other PNGs may not read."""
+    """(width, height, channels, pixels) of an 8-bit, non-interlaced PNG."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("not a PNG")
     at, idat, header = 8, bytearray(), None
@@ -41,9 +41,33 @@ def decode(data):
     raw = zlib.decompress(bytes(idat))
     stride = width * channels
     pixels = bytearray()
+    previous = bytearray(stride)
     for y in range(height):
-        row = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-        if row[0] != 0:
-            raise ValueError("filtered rows are not read")
-        pixels.extend(row[1:])
+        kind = raw[y * (stride + 1)]
+        row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        if kind:
+            _unfilter(kind, row, previous, channels)
+        pixels.extend(row)
+        previous = row
     return width, height, channels, bytes(pixels)
+
+
+def _unfilter(kind, row, above, step):
+    """Undoes a row's PNG filter (sub, up, average or Paeth) in place."""
+    for i in range(len(row)):
+        left = row[i - step] if i >= step else 0
+        up = above[i]
+        corner = above[i - step] if i >= step else 0
+        if kind == 1:
+            guess = left
+        elif kind == 2:
+            guess = up
+        elif kind == 3:
+            guess = (left + up) // 2
+        elif kind == 4:
+            p = left + up - corner
+            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+            guess = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+        else:
+            raise ValueError("unknown PNG filter")
+        row[i] = (row[i] + guess) & 255
