@@ -53,9 +53,10 @@ template <class Shop> void describeSlotButtons(TypeBuilder<Shop>& t) {
          {std::pair{"buyBTN", &ShopSlot::buyButton}, std::pair{"playBTN", &ShopSlot::playButton},
           std::pair{"priceBTN", &ShopSlot::priceTag}}) {
         for (std::size_t i = 0; i < kShopSlots; ++i) {
-            t.requiredFieldAt(
-                prefix + std::to_string(i + 1),
-                [i, button](Shop& shop) -> Ref<SceneObject>& { return shop.slots[i].*button; });
+            t.requiredFieldAt(prefix + std::to_string(i + 1),
+                              [i, member = button](Shop& shop) -> Ref<SceneObject>& {
+                                  return shop.slots[i].*member;
+                              });
         }
     }
 }

@@ -196,7 +196,7 @@ out float vDry;
 void main() {
     vec3 n = normalize(aNormal);
     vLayersUv = (aPosition.xz - uLayersArea.xy) / uLayersArea.zw;
-    vDetailUv = aPosition.xz * 0.31;
+    vDetailUv = aPosition.xz * 0.09;
     vStill = (uStillLight * vec4(aPosition, 1.0)).xyz * 0.5 + 0.5;
     vMoving = (uMovingLight * vec4(aPosition, 1.0)).xyz * 0.5 + 0.5;
     vStill.z -= shadowBias(n);
@@ -230,7 +230,9 @@ void main() {
     vec4 w = texture(uLayers, vLayersUv);
     w /= max(1.0, w.r + w.g + w.b + w.a);
     vec4 fine = texture(uDetail, vDetailUv);
-    vec3 grass = mix(uGrass, uGrassDry, vDry) * (0.7 + 0.6 * fine.r);
+    // Clumps a metre or two across, lighter and yellower or darker, and a fine speckle.
+    vec3 grass = mix(mix(uGrass, uGrassDry, vDry), uGrassDry * 1.15, fine.b * fine.b) *
+                 (0.55 + 0.6 * fine.g + 0.3 * fine.r);
     float g = clamp(1.0 - w.r - w.g - w.b - w.a, 0.0, 1.0);
     vec3 albedo = grass * g + uDirt * (w.r * (0.8 + 0.4 * fine.g)) +
                   uSand * (w.g * (0.88 + 0.24 * fine.b)) + uMud * (w.b * (0.75 + 0.5 * fine.a)) +

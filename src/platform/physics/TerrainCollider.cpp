@@ -24,6 +24,9 @@ const TypeRegistration<TerrainCollider> registration("TerrainCollider");
 } // namespace
 
 void TerrainCollider::onCreate() {
+    if (!terrain_) {
+        return; // Made in code without its terrain: no ground (the loader refuses it in files).
+    }
     const HeightField& field = terrain_->heights();
     const int n = field.samples;
     std::vector<Vector3> vertices;

@@ -410,6 +410,12 @@ ModelData readModel(std::span<const std::uint8_t> glb) {
     if (glb.size() > std::numeric_limits<unsigned int>::max()) {
         throw ModelError("is too large");
     }
+    // The container first, as every runtime checks it, so a fault reads the same either way.
+    readGlbDescription(glb.size(), [glb](std::uint64_t at, std::size_t n) {
+        const std::size_t from = std::min<std::size_t>(at, glb.size());
+        return std::string(reinterpret_cast<const char*>(glb.data()) + from,
+                           std::min(n, glb.size() - from));
+    });
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(keepImageUnread, nullptr);
     tinygltf::Model source;

@@ -6,7 +6,9 @@ The planting file (`.vegetation`, little-endian): "CNVG", version 1, the number 
 (u32) and of plants (u32), then per plant: its species (u16, the index into the Vegetation
 component's list), yaw (u16, 65536 to a turn), scale (u16, 4096 to 1), rank (u16) and its
 x, y, z (f32)."""
+import json
 import math
+import pathlib
 import struct
 
 from . import island as I
@@ -45,9 +47,32 @@ def _segments():
     return out
 
 
-def _places():
-    points = [p for route in I.ROUTES for p in route] + list(I.PLACES)
+def _scene_places():
+    """Where every object of a level stands and every level's spawn, read from the gameplay
+    scene itself (the levels' groups are unrotated)."""
+    scene = json.loads((pathlib.Path(__file__).resolve().parents[3] /
+                        "assets/scenes/gameplay.json").read_text())
+    roots = {o["name"]: o for o in scene["objects"]}
+    points = [(c["position"][0], c["position"][2]) for c in roots["Spawns"]["children"]]
+
+    def walk(entry, x, z):
+        if "position" in entry:
+            x, z = x + entry["position"][0], z + entry["position"][2]
+        points.append((x, z))
+        for child in entry.get("children", []):
+            walk(child, x, z)
+        for children in entry.get("childrenUnder", {}).values():
+            for child in children:
+                walk(child, x, z)
+    for group in roots["Levels"]["children"]:
+        for child in group.get("children", []):
+            walk(child, 0.0, 0.0)
     return points
+
+
+def _places():
+    points = [p for route in I.ROUTES for p in route] + list(I.PLACES) + _scene_places()
+    return sorted(set(points))
 
 
 class Planting:
