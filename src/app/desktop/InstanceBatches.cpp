@@ -18,15 +18,9 @@ void InstanceBatches::clear() {
     batches_.clear();
 }
 
-void InstanceBatches::append(const GpuMesh* mesh, GLuint texture, bool twoSided,
-                             const Instance& instance) {
-    if (batches_.empty() || batches_.back().mesh != mesh || batches_.back().texture != texture ||
-        batches_.back().twoSided != twoSided) {
-        batches_.push_back({.mesh = mesh,
-                            .texture = texture,
-                            .twoSided = twoSided,
-                            .first = instances_.size(),
-                            .count = 0});
+void InstanceBatches::append(const RunKey& key, const Instance& instance) {
+    if (batches_.empty() || !(batches_.back().key == key)) {
+        batches_.push_back({.key = key, .first = instances_.size(), .count = 0});
     }
     instances_.push_back(instance);
     ++batches_.back().count;
@@ -45,13 +39,20 @@ void InstanceBatches::add(const DrawItem& item) {
     in.params[1] = item.tiling.y;
     in.params[2] = item.glow ? 1.0f : 0.0f;
     in.params[3] = item.swayPhase;
-    append(item.mesh, item.texture, item.twoSided, in);
+    append({.mesh = item.mesh,
+            .texture = item.texture,
+            .twoSided = item.twoSided,
+            .pictured = item.pictured,
+            .shadowMaps = item.shadowMaps},
+           in);
 }
 
 void InstanceBatches::add(const ShadowCaster& caster) {
     Instance in{};
     std::copy(caster.model.m.begin(), caster.model.m.end(), in.model);
-    append(caster.mesh, 0, false, in);
+    append(
+        {.mesh = caster.mesh, .texture = 0, .twoSided = false, .pictured = false, .shadowMaps = 0},
+        in);
 }
 
 void InstanceBatches::upload() {
@@ -80,23 +81,39 @@ void InstanceBatches::bindInstances(std::size_t first) const {
     attribute(13, 4, offsetof(Instance, params));
 }
 
-void InstanceBatches::draw(bool pictures, bool cull) const {
+void InstanceBatches::useRun(const GlProgram& program, const RunKey& key,
+                             const RunKey* last) const {
+    // Uniform across a run, so the rasteriser skips the look-ups a run does not need.
+    if (!last || last->pictured != key.pictured) {
+        glUniform1i(program.uniform("uPictured"), key.pictured ? 1 : 0);
+    }
+    if (!last || last->shadowMaps != key.shadowMaps) {
+        glUniform1i(program.uniform("uShadowMaps"), key.shadowMaps);
+    }
+    if (key.pictured && (!last || last->texture != key.texture)) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, key.texture);
+    }
+}
+
+void InstanceBatches::draw(const GlProgram* program, bool cull) const {
     bool culling = cull;
     if (cull) {
         glEnable(GL_CULL_FACE);
     }
+    const RunKey* last = nullptr;
     for (const Batch& b : batches_) {
-        if (cull && culling == b.twoSided) {
-            culling = !b.twoSided;
+        if (cull && culling == b.key.twoSided) {
+            culling = !b.key.twoSided;
             culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         }
-        glBindVertexArray(b.mesh->vao);
-        bindInstances(b.first);
-        if (pictures) {
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, b.texture);
+        if (program) {
+            useRun(*program, b.key, last);
         }
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr,
+        last = &b.key;
+        glBindVertexArray(b.key.mesh->vao);
+        bindInstances(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, b.key.mesh->count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.count));
     }
     glBindVertexArray(0);
@@ -105,7 +122,7 @@ void InstanceBatches::draw(bool pictures, bool cull) const {
 long long InstanceBatches::triangles() const {
     long long n = 0;
     for (const Batch& b : batches_) {
-        n += static_cast<long long>(b.mesh->triangles()) * static_cast<long long>(b.count);
+        n += static_cast<long long>(b.key.mesh->triangles()) * static_cast<long long>(b.count);
     }
     return n;
 }

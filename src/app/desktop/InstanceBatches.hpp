@@ -4,6 +4,7 @@
 // buffer of per-instance data (pose, normal matrix, colour, tiling, glow and sway phase,
 // at attribute locations 5 to 13). Counts the pass's draw calls and triangles.
 
+#include "app/desktop/GlProgram.hpp"
 #include "app/desktop/SceneItems.hpp"
 
 namespace canopy {
@@ -20,9 +21,10 @@ public:
     void add(const ShadowCaster& caster);
     /// Hands the instances to the GPU; call once after the adds, before draw().
     void upload();
-    /// `pictures`: bind each run's picture to unit 0; `cull`: cull back faces where the
-    /// run is not two-sided (and leave culling off where it is).
-    void draw(bool pictures, bool cull) const;
+    /// `program`: the lit program in use, told per run whether to look the picture and the
+    /// shadow maps up (null in the shadow pass: no pictures); `cull`: cull back faces where
+    /// the run is not two-sided (and leave culling off where it is).
+    void draw(const GlProgram* program, bool cull) const;
 
     int drawCalls() const { return static_cast<int>(batches_.size()); }
     long long triangles() const;
@@ -35,14 +37,22 @@ private:
         float color[4];
         float params[4];
     };
-    struct Batch {
+    /// What a run of instances shares.
+    struct RunKey {
         const GpuMesh* mesh;
         GLuint texture;
         bool twoSided;
+        bool pictured;
+        int shadowMaps;
+        bool operator==(const RunKey&) const = default;
+    };
+    struct Batch {
+        RunKey key;
         std::size_t first, count;
     };
 
-    void append(const GpuMesh* mesh, GLuint texture, bool twoSided, const Instance& instance);
+    void append(const RunKey& key, const Instance& instance);
+    void useRun(const GlProgram& program, const RunKey& key, const RunKey* last) const;
     void bindInstances(std::size_t first) const;
 
     std::vector<Instance> instances_;

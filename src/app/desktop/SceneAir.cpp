@@ -47,9 +47,9 @@ void setAirUniforms(const GlProgram& program, const SceneAir& air, Vector3 eye,
     glUniform1f(program.uniform("uTime"), air.time);
     glUniform2f(program.uniform("uWind"), air.wind.x, air.wind.y);
     glUniformMatrix4fv(program.uniform("uStillLight"), 1, GL_FALSE, shadows.stillLight().data());
-    glUniformMatrix4fv(program.uniform("uMovingLight"), 1, GL_FALSE, shadows.movingLight().data());
+    glUniformMatrix4fv(program.uniform("uNearLight"), 1, GL_FALSE, shadows.nearLight().data());
     glUniform1i(program.uniform("uStillShadow"), kStillShadowUnit);
-    glUniform1i(program.uniform("uMovingShadow"), kMovingShadowUnit);
+    glUniform1i(program.uniform("uNearShadow"), kNearShadowUnit);
     glUniform1i(program.uniform("uPicture"), kPictureUnit);
     glUniform1i(program.uniform("uRipples"), kDetailUnit);
     glUniform1i(program.uniform("uDetail"), kDetailUnit);

@@ -27,7 +27,7 @@ struct SceneAir {
 enum TextureUnit : GLint {
     kPictureUnit = 0,
     kStillShadowUnit = 1,
-    kMovingShadowUnit = 2,
+    kNearShadowUnit = 2,
     kDetailUnit = 3,
     kLayersUnit = 4,
 };

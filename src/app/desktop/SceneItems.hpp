@@ -21,6 +21,8 @@ struct DrawItem {
     bool glow = false;     // Its own colour, unlit: flames, beams, zone columns.
     bool twoSided = false; // Back faces drawn too.
     float swayPhase = 0;   // Where in the wind's cycle it sways.
+    bool pictured = true;  // It has a picture to look up (not plain white).
+    int shadowMaps = 2;    // How many of the two shadow maps can reach it.
     float depth = 0;       // Along the view, for sorting.
     Vector3 centre;        // The bounding sphere in the world, for culling.
     float radius = 0;

@@ -21,6 +21,9 @@ void sortOpaque(std::vector<const DrawItem*>& items) {
         if (a->texture != b->texture) {
             return a->texture < b->texture;
         }
+        if (a->shadowMaps != b->shadowMaps) {
+            return a->shadowMaps < b->shadowMaps;
+        }
         return a->depth < b->depth;
     });
 }
@@ -86,7 +89,7 @@ void SceneRenderer::render(const Runtime& runtime, int width, int height) {
     glClearColor(air.horizon.r, air.horizon.g, air.horizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFrontFace(GL_CW); // The view mirrors z (see Matrix4::view).
-    shadows_.bindForSampling(GL_TEXTURE0 + kStillShadowUnit, GL_TEXTURE0 + kMovingShadowUnit);
+    shadows_.bindForSampling(GL_TEXTURE0 + kStillShadowUnit, GL_TEXTURE0 + kNearShadowUnit);
     glActiveTexture(GL_TEXTURE0 + kDetailUnit);
     glBindTexture(GL_TEXTURE_2D, pictures_.detail());
     drawOpaque(view, air);
@@ -97,33 +100,44 @@ void SceneRenderer::render(const Runtime& runtime, int width, int height) {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     figures_.stillShadowDraws = shadows_.stillDraws();
-    figures_.movingShadowDraws = shadows_.movingDraws();
+    figures_.nearShadowDraws = shadows_.nearDraws();
 }
 
 void SceneRenderer::drawShadows(const SceneFound& found, const SceneView& view,
                                 const SceneAir& air) {
     const ShadowMaps::Redraw redraw =
         shadows_.place(view.focus, air.towardsSun, items_.stillSignature, items_.movingSignature);
-    if (!redraw.still && !redraw.moving) {
+    if (!redraw.still && !redraw.near) {
         return;
     }
     glDisable(GL_CULL_FACE);
     glUseProgram(depth_.id());
     if (redraw.still) {
-        // The ground's relief and the plants stand still for good: they join the casters
-        // only when the map is drawn.
-        for (const TerrainSurface* t : found.terrains) {
-            terrain_.addCasters(*t, items_);
-        }
-        for (const Vegetation* v : found.vegetation) {
-            vegetation_.addCasters(*v, shadows_.stillCentre(), shadows_.stillHalfExtent(), items_);
-        }
+        std::vector<ShadowCaster> casters = items_.stillCasters;
+        addStandingCasters(found, shadows_.stillCentre(), shadows_.stillHalfExtent(), casters);
         shadows_.beginStill();
-        drawCasters(items_.stillCasters, shadows_.stillLight());
+        drawCasters(casters, shadows_.stillLight());
     }
-    if (redraw.moving) {
-        shadows_.beginMoving();
-        drawCasters(items_.movingCasters, shadows_.movingLight());
+    if (redraw.near) {
+        // Everything near the eye, still or moving, so a pixel there looks this map up alone;
+        // what stands a little outside it may cast into it.
+        std::vector<ShadowCaster> casters = items_.stillCasters;
+        casters.insert(casters.end(), items_.movingCasters.begin(), items_.movingCasters.end());
+        addStandingCasters(found, shadows_.nearCentre(), shadows_.nearHalfExtent() * 2, casters);
+        shadows_.beginNear();
+        drawCasters(casters, shadows_.nearLight());
+    }
+}
+
+void SceneRenderer::addStandingCasters(const SceneFound& found, Vector3 centre, float halfExtent,
+                                       std::vector<ShadowCaster>& casters) {
+    // The ground's relief and the plants stand still for good: they join a map's casters only
+    // when it is drawn.
+    for (const TerrainSurface* t : found.terrains) {
+        terrain_.addCasters(*t, casters);
+    }
+    for (const Vegetation* v : found.vegetation) {
+        vegetation_.addCasters(*v, centre, halfExtent, casters);
     }
 }
 
@@ -142,12 +156,12 @@ void SceneRenderer::drawCasters(const std::vector<ShadowCaster>& casters, const 
         casterBatches_.add(*c);
     }
     glUniformMatrix4fv(depth_.uniform("uViewProjection"), 1, GL_FALSE, light.data());
-    drawPass(casterBatches_, false);
+    drawPass(casterBatches_, nullptr, false);
 }
 
-void SceneRenderer::drawPass(InstanceBatches& batches, bool cull) {
+void SceneRenderer::drawPass(InstanceBatches& batches, const GlProgram* program, bool cull) {
     batches.upload();
-    batches.draw(true, cull);
+    batches.draw(program, cull);
     figures_.drawCalls += batches.drawCalls();
     figures_.triangles += batches.triangles();
 }
@@ -158,7 +172,15 @@ void SceneRenderer::useLit(const GlProgram& program, const SceneView& view, cons
     setAirUniforms(program, air, view.eye, shadows_);
 }
 
+void SceneRenderer::classify(std::vector<DrawItem>& items) const {
+    for (DrawItem& item : items) {
+        item.pictured = item.texture != pictures_.white();
+        item.shadowMaps = shadowLookUp(shadows_, item.centre, item.radius);
+    }
+}
+
 void SceneRenderer::drawOpaque(const SceneView& view, const SceneAir& air) {
+    classify(items_.opaque);
     std::vector<const DrawItem*> list = visible(items_.opaque, Frustum::of(view.viewProjection));
     sortOpaque(list);
     opaqueBatches_.clear();
@@ -167,7 +189,7 @@ void SceneRenderer::drawOpaque(const SceneView& view, const SceneAir& air) {
     }
     useLit(lit_, view, air);
     glCullFace(GL_BACK);
-    drawPass(opaqueBatches_, true);
+    drawPass(opaqueBatches_, &lit_, true);
 }
 
 void SceneRenderer::drawTerrains(const SceneFound& found, const SceneView& view,
@@ -198,6 +220,8 @@ void SceneRenderer::drawSky(const SceneView& view, const SceneAir& air) {
 
 void SceneRenderer::drawBlended(const SceneView& view, const SceneAir& air) {
     const Frustum frustum = Frustum::of(view.viewProjection);
+    classify(items_.water);
+    classify(items_.blended);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -206,13 +230,13 @@ void SceneRenderer::drawBlended(const SceneView& view, const SceneAir& air) {
         waterBatches_.add(*item);
     }
     useLit(water_, view, air);
-    drawPass(waterBatches_, true);
+    drawPass(waterBatches_, &water_, true);
     blendedBatches_.clear();
     for (const DrawItem* item : visible(items_.blended, frustum)) {
         blendedBatches_.add(*item);
     }
     useLit(lit_, view, air);
-    drawPass(blendedBatches_, true);
+    drawPass(blendedBatches_, &lit_, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

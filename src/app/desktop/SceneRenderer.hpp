@@ -28,7 +28,7 @@ struct RenderFigures {
     int drawCalls = 0;
     long long triangles = 0;
     /// How many times each shadow map has been drawn since the renderer was made.
-    long long stillShadowDraws = 0, movingShadowDraws = 0;
+    long long stillShadowDraws = 0, nearShadowDraws = 0;
 };
 
 class SceneRenderer {
@@ -50,13 +50,17 @@ public:
 
 private:
     void drawShadows(const SceneFound& found, const SceneView& view, const SceneAir& air);
+    void addStandingCasters(const SceneFound& found, Vector3 centre, float halfExtent,
+                            std::vector<ShadowCaster>& casters);
     void drawCasters(const std::vector<ShadowCaster>& casters, const Matrix4& light);
     void drawOpaque(const SceneView& view, const SceneAir& air);
     void drawTerrains(const SceneFound& found, const SceneView& view, const SceneAir& air);
     void drawSky(const SceneView& view, const SceneAir& air);
     void drawBlended(const SceneView& view, const SceneAir& air);
     void useLit(const GlProgram& program, const SceneView& view, const SceneAir& air);
-    void drawPass(InstanceBatches& batches, bool cull);
+    void drawPass(InstanceBatches& batches, const GlProgram* program, bool cull);
+    /// Which look-ups each item needs: its picture, and the shadow maps that reach it.
+    void classify(std::vector<DrawItem>& items) const;
 
     PictureTextures pictures_;
     ModelMeshes models_;

@@ -51,18 +51,23 @@ float shadowBias(vec3 n) {
 }
 )";
 
+/// The near map holds everything near the eye, the still map what stands still further off:
+/// a pixel looks one of them up. Light-space positions are orthographic: no divide, only the
+/// move into 0..1.
 constexpr const char* kShadow = R"(
 uniform highp sampler2DShadow uStillShadow;
-uniform highp sampler2DShadow uMovingShadow;
+uniform highp sampler2DShadow uNearShadow;
 float shadowIn(highp sampler2DShadow map, vec3 p, float bias) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
         return 1.0;
     }
     return texture(map, vec3(p.xy, p.z - bias));
 }
-/// Light-space positions are orthographic: no divide, only the move into 0..1.
-float sunVisible(vec3 still, vec3 moving, float bias) {
-    return min(shadowIn(uStillShadow, still, bias), shadowIn(uMovingShadow, moving, bias));
+float sunVisible(vec3 still, vec3 near, float bias) {
+    if (near.x > 0.0 && near.x < 1.0 && near.y > 0.0 && near.y < 1.0) {
+        return texture(uNearShadow, vec3(near.xy, near.z - bias));
+    }
+    return shadowIn(uStillShadow, still, bias);
 }
 )";
 
@@ -90,12 +95,12 @@ vec3 swayed(vec3 world, float sway, float phase) {
 
 constexpr const char* kLitVertexBody = R"(
 uniform mat4 uStillLight;
-uniform mat4 uMovingLight;
+uniform mat4 uNearLight;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
 out vec3 vStill;
-out vec3 vMoving;
+out vec3 vNear;
 out vec4 vAir;
 out vec4 vFront; // Sky light (rgb) and the sun's share (a) on the front face,
 out vec4 vBack;  // and on the back, for surfaces drawn on both sides.
@@ -110,9 +115,9 @@ void main() {
     vColor = aColor * iColor;
     vWorld = world;
     vStill = (uStillLight * vec4(world, 1.0)).xyz * 0.5 + 0.5;
-    vMoving = (uMovingLight * vec4(world, 1.0)).xyz * 0.5 + 0.5;
+    vNear = (uNearLight * vec4(world, 1.0)).xyz * 0.5 + 0.5;
     vStill.z -= shadowBias(n);
-    vMoving.z -= shadowBias(n);
+    vNear.z -= shadowBias(n);
     vAir = airTowards(world);
     vGlow = iParams.z;
     gl_Position = uViewProjection * vec4(world, 1.0);
@@ -124,19 +129,32 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 in vec3 vStill;
-in vec3 vMoving;
+in vec3 vNear;
 in vec4 vAir;
 in vec4 vFront;
 in vec4 vBack;
 flat in float vGlow;
 uniform sampler2D uPicture;
+uniform bool uPictured;
+uniform int uShadowMaps;
 out vec4 fragColor;
 void main() {
-    vec4 albedo = texture(uPicture, vUv) * vColor;
+    vec4 albedo = vColor;
+    if (uPictured) {
+        albedo *= texture(uPicture, vUv);
+    }
     vec3 colour = albedo.rgb;
     if (vGlow < 0.5) {
         vec4 light = gl_FrontFacing ? vFront : vBack;
-        colour *= light.rgb + uSun * (light.a * sunVisible(vStill, vMoving, 0.0));
+        float visible = 1.0;
+        if (uShadowMaps == 3) {
+            visible = texture(uNearShadow, vNear);
+        } else if (uShadowMaps == 2) {
+            visible = sunVisible(vStill, vNear, 0.0);
+        } else if (uShadowMaps == 1) {
+            visible = shadowIn(uStillShadow, vStill, 0.0);
+        }
+        colour *= light.rgb + uSun * (light.a * visible);
     }
     fragColor = vec4(mix(vAir.rgb, colour, vAir.a), albedo.a);
 }
@@ -150,7 +168,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 in vec3 vStill;
-in vec3 vMoving;
+in vec3 vNear;
 in vec4 vAir;
 in vec4 vFront;
 in vec4 vBack;
@@ -165,7 +183,7 @@ void main() {
     vec3 n = normalize(vec3((a.x + b.x) * 0.28, 1.0, (a.y + b.y) * 0.28));
     vec3 toEye = normalize(uEye - vWorld);
     float fresnel = 0.08 + 0.6 * pow(1.0 - max(dot(n, toEye), 0.0), 5.0);
-    float visible = sunVisible(vStill, vMoving, 0.0);
+    float visible = sunVisible(vStill, vNear, 0.0);
     vec3 body = vColor.rgb * (vFront.rgb + uSun * (vFront.a * visible));
     vec3 colour = mix(body, airColour(reflect(-toEye, n)) * 0.85, fresnel);
     float glint = pow(max(dot(reflect(-uTowardsSun, n), toEye), 0.0), 80.0) * visible;
@@ -184,12 +202,12 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uStillLight;
-uniform mat4 uMovingLight;
+uniform mat4 uNearLight;
 uniform vec4 uLayersArea;
 out vec2 vLayersUv;
 out vec2 vDetailUv;
 out vec3 vStill;
-out vec3 vMoving;
+out vec3 vNear;
 out vec4 vAir;
 out vec4 vLight;
 out float vDry;
@@ -198,9 +216,9 @@ void main() {
     vLayersUv = (aPosition.xz - uLayersArea.xy) / uLayersArea.zw;
     vDetailUv = aPosition.xz * 0.09;
     vStill = (uStillLight * vec4(aPosition, 1.0)).xyz * 0.5 + 0.5;
-    vMoving = (uMovingLight * vec4(aPosition, 1.0)).xyz * 0.5 + 0.5;
+    vNear = (uNearLight * vec4(aPosition, 1.0)).xyz * 0.5 + 0.5;
     vStill.z -= shadowBias(n);
-    vMoving.z -= shadowBias(n);
+    vNear.z -= shadowBias(n);
     vAir = airTowards(aPosition);
     vLight = vec4(skyAndGround(n), sunShare(n, 0.0));
     vec2 broad = sin(aPosition.xz * vec2(0.071, 0.053) + sin(aPosition.zx * vec2(0.031, 0.043)) * 2.0);
@@ -209,11 +227,15 @@ void main() {
 }
 )";
 
+/// TERRAIN_SHADOWS (3: the near map, 2: the near map or the still one by the pixel's place,
+/// 1: the still one, 0: none) and TERRAIN_DETAIL (the detail picture, or none) are set per
+/// chunk: the far ground lies outside the shadow maps, and its
+/// detail would be averaged away.
 constexpr const char* kTerrainFragmentBody = R"(
 in vec2 vLayersUv;
 in vec2 vDetailUv;
 in vec3 vStill;
-in vec3 vMoving;
+in vec3 vNear;
 in vec4 vAir;
 in vec4 vLight;
 in float vDry;
@@ -229,7 +251,11 @@ out vec4 fragColor;
 void main() {
     vec4 w = texture(uLayers, vLayersUv);
     w /= max(1.0, w.r + w.g + w.b + w.a);
+#if TERRAIN_DETAIL
     vec4 fine = texture(uDetail, vDetailUv);
+#else
+    vec4 fine = vec4(0.5, 0.5, 0.35, 0.5);
+#endif
     // Clumps a metre or two across, lighter and yellower or darker, and a fine speckle.
     vec3 grass = mix(mix(uGrass, uGrassDry, vDry), uGrassDry * 1.15, fine.b * fine.b) *
                  (0.55 + 0.6 * fine.g + 0.3 * fine.r);
@@ -238,7 +264,16 @@ void main() {
                   uSand * (w.g * (0.88 + 0.24 * fine.b)) + uMud * (w.b * (0.75 + 0.5 * fine.a)) +
                   uRock * (w.a * (0.7 + 0.6 * fine.r * fine.g));
     albedo *= 0.88 + 0.24 * fine.g;
-    vec3 colour = albedo * (vLight.rgb + uSun * (vLight.a * sunVisible(vStill, vMoving, 0.0)));
+#if TERRAIN_SHADOWS == 3
+    float visible = texture(uNearShadow, vNear);
+#elif TERRAIN_SHADOWS == 2
+    float visible = sunVisible(vStill, vNear, 0.0);
+#elif TERRAIN_SHADOWS == 1
+    float visible = shadowIn(uStillShadow, vStill, 0.0);
+#else
+    float visible = 1.0;
+#endif
+    vec3 colour = albedo * (vLight.rgb + uSun * (vLight.a * visible));
     fragColor = vec4(mix(vAir.rgb, colour, vAir.a), 1.0);
 }
 )";
@@ -303,8 +338,10 @@ std::string waterFragment() {
 std::string terrainVertex() {
     return std::string(kVersion) + kAir + kVertexLight + kTerrainVertexBody;
 }
-std::string terrainFragment() {
-    return std::string(kVersion) + "uniform vec3 uSun;\n" + kShadow + kTerrainFragmentBody;
+std::string terrainFragment(int shadowMaps, bool detail) {
+    return std::string(kVersion) + "#define TERRAIN_SHADOWS " + std::to_string(shadowMaps) +
+           "\n#define TERRAIN_DETAIL " + (detail ? "1" : "0") + "\nuniform vec3 uSun;\n" + kShadow +
+           kTerrainFragmentBody;
 }
 std::string skyVertex() {
     return std::string(kVersion) + "uniform vec3 uEye;\n" + kSkyVertexBody;

@@ -12,7 +12,9 @@ std::string litVertex();
 std::string litFragment();
 std::string waterFragment();
 std::string terrainVertex();
-std::string terrainFragment();
+/// The terrain's ground with its shadow look-up (0 none, 1 the still map, 2 either by place,
+/// 3 the near map) and with or without its fine detail.
+std::string terrainFragment(int shadowMaps, bool detail);
 std::string skyVertex();
 std::string skyFragment();
 std::string depthVertex();

@@ -10,8 +10,8 @@ constexpr int kStillSize = 2048;
 constexpr float kStillHalfExtent = 72;
 /// The still map's centre keeps to a grid this coarse, so walking redraws it rarely.
 constexpr float kStillCell = 16;
-constexpr int kMovingSize = 1024;
-constexpr float kMovingHalfExtent = 22;
+constexpr int kNearSize = 1024;
+constexpr float kNearHalfExtent = 22;
 constexpr float kSunDistance = 160;
 
 Vector3 snapped(Vector3 p, float cell) {
@@ -23,12 +23,12 @@ Vector3 snapped(Vector3 p, float cell) {
 
 ShadowMaps::ShadowMaps() {
     create(still_, kStillSize, kStillHalfExtent);
-    create(moving_, kMovingSize, kMovingHalfExtent);
+    create(near_, kNearSize, kNearHalfExtent);
 }
 
 ShadowMaps::~ShadowMaps() {
     release(still_);
-    release(moving_);
+    release(near_);
 }
 
 void ShadowMaps::create(Map& map, int size, float halfExtent) {
@@ -79,15 +79,17 @@ ShadowMaps::Redraw ShadowMaps::place(Vector3 focus, Vector3 towardsSun,
     const Vector3 flatFocus{focus.x, 0, focus.z};
     Redraw redraw;
     redraw.still = moveTo(still_, snapped(flatFocus, kStillCell), towardsSun, stillSignature);
-    // Snapped to its texels, so that shadow edges do not crawl as the focus moves.
-    const float texel = 2 * moving_.halfExtent / static_cast<float>(moving_.size);
-    redraw.moving = moveTo(moving_, snapped(flatFocus, texel), towardsSun, movingSignature);
+    // Snapped to its texels, so that shadow edges do not crawl as the focus moves. The near
+    // map holds the still casters too: it is drawn again whenever the still map is.
+    const float texel = 2 * near_.halfExtent / static_cast<float>(near_.size);
+    const std::uint64_t nearSignature = movingSignature * 1099511628211ull ^ stillSignature;
+    redraw.near = moveTo(near_, snapped(flatFocus, texel), towardsSun, nearSignature);
     return redraw;
 }
 
 void ShadowMaps::invalidate() {
     still_.valid = false;
-    moving_.valid = false;
+    near_.valid = false;
 }
 
 void ShadowMaps::begin(const Map& map) {
@@ -96,11 +98,11 @@ void ShadowMaps::begin(const Map& map) {
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void ShadowMaps::bindForSampling(GLenum stillUnit, GLenum movingUnit) const {
+void ShadowMaps::bindForSampling(GLenum stillUnit, GLenum nearUnit) const {
     glActiveTexture(stillUnit);
     glBindTexture(GL_TEXTURE_2D, still_.texture);
-    glActiveTexture(movingUnit);
-    glBindTexture(GL_TEXTURE_2D, moving_.texture);
+    glActiveTexture(nearUnit);
+    glBindTexture(GL_TEXTURE_2D, near_.texture);
 }
 
 } // namespace canopy

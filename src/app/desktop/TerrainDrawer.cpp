@@ -15,6 +15,18 @@ constexpr float kSkirtDepth = 3;
 /// Flat chunks are cut into this many quads a side: the fog and the light are worked out per
 /// vertex, and a 40 m quad would bend them.
 constexpr int kFlatCuts = 4;
+/// Beyond this the ground's fine detail is averaged away on screen, and is not looked up.
+constexpr float kDetailWithin = 90;
+
+/// How a shadow map's square round `centre` of half side `half` covers a sphere: 0 not at
+/// all, 1 in part, 2 wholly.
+int covers(Vector3 centre, float half, Vector3 sphere, float radius) {
+    const float dx = std::abs(sphere.x - centre.x), dz = std::abs(sphere.z - centre.z);
+    if (dx > half + radius || dz > half + radius) {
+        return 0;
+    }
+    return dx + radius <= half && dz + radius <= half ? 2 : 1;
+}
 
 GpuVertex vertexAt(const HeightField& field, float x, float z, float drop = 0) {
     const float y = field.height(x, z) - drop;
@@ -108,8 +120,25 @@ bool chunkIsFlat(const HeightField& field, int ci, int cj) {
 
 } // namespace
 
-TerrainDrawer::TerrainDrawer(PictureTextures& pictures)
-    : pictures_(pictures), program_(shaders::terrainVertex(), shaders::terrainFragment()) {}
+int shadowLookUp(const ShadowMaps& shadows, Vector3 centre, float radius) {
+    const int near = covers(shadows.nearCentre(), shadows.nearHalfExtent(), centre, radius);
+    if (near == 2) {
+        return 3;
+    }
+    if (near == 1) {
+        return 2;
+    }
+    return covers(shadows.stillCentre(), shadows.stillHalfExtent(), centre, radius) ? 1 : 0;
+}
+
+TerrainDrawer::TerrainDrawer(PictureTextures& pictures) : pictures_(pictures) {
+    for (int maps = 0; maps < 4; ++maps) {
+        for (int detail = 0; detail < 2; ++detail) {
+            programs_[maps][detail] =
+                GlProgram(shaders::terrainVertex(), shaders::terrainFragment(maps, detail == 1));
+        }
+    }
+}
 
 TerrainDrawer::~TerrainDrawer() {
     for (auto& [key, b] : built_) {
@@ -126,7 +155,8 @@ const TerrainDrawer::Built& TerrainDrawer::built(const AssetRef<TerrainData>& da
         return it->second;
     }
     const HeightField& field = data->heights();
-    Built b{.data = data, .relief = {}, .flat = {}};
+    Built b;
+    b.data = data;
     std::vector<GpuVertex> flatVertices;
     std::vector<std::uint32_t> flatIndices;
     const int chunks = (field.samples - 1) / kChunkCells;
@@ -136,6 +166,9 @@ const TerrainDrawer::Built& TerrainDrawer::built(const AssetRef<TerrainData>& da
             const float x0 = field.origin.x + side * static_cast<float>(ci);
             const float z0 = field.origin.y + side * static_cast<float>(cj);
             if (chunkIsFlat(field, ci, cj)) {
+                b.flatChunks.push_back({.first = static_cast<GLsizei>(flatIndices.size()),
+                                        .centre = {x0 + side / 2, 0, z0 + side / 2},
+                                        .radius = side * 0.71f});
                 addFlatChunk(field, x0, z0, side, flatVertices, flatIndices);
                 continue;
             }
@@ -148,19 +181,20 @@ const TerrainDrawer::Built& TerrainDrawer::built(const AssetRef<TerrainData>& da
         }
     }
     b.flat = uploadMesh(flatVertices, flatIndices);
+    b.flatChunkIndices = kFlatCuts * kFlatCuts * 6;
     return built_.emplace(data.get(), std::move(b)).first->second;
 }
 
-void TerrainDrawer::addCasters(const TerrainSurface& surface, SceneItems& items) {
+void TerrainDrawer::addCasters(const TerrainSurface& surface, std::vector<ShadowCaster>& casters) {
     for (const Chunk& c : built(surface.terrain()).relief) {
-        items.stillCasters.push_back(
+        casters.push_back(
             {.mesh = &c.coarse, .model = Matrix4{}, .centre = c.centre, .radius = c.radius});
     }
 }
 
-void TerrainDrawer::setLayers(const TerrainSurface& surface) {
+void TerrainDrawer::setLayers(const GlProgram& program, const TerrainSurface& surface) {
     const auto colour = [&](const char* name, Color c) {
-        glUniform3f(program_.uniform(name), c.r, c.g, c.b);
+        glUniform3f(program.uniform(name), c.r, c.g, c.b);
     };
     colour("uGrass", surface.grass());
     colour("uGrassDry", surface.dryGrass());
@@ -169,33 +203,83 @@ void TerrainDrawer::setLayers(const TerrainSurface& surface) {
     colour("uMud", surface.mud());
     colour("uRock", surface.rock());
     const HeightField& field = surface.terrain()->heights();
-    glUniform4f(program_.uniform("uLayersArea"), field.origin.x, field.origin.y, field.size(),
+    glUniform4f(program.uniform("uLayersArea"), field.origin.x, field.origin.y, field.size(),
                 field.size());
-    glActiveTexture(GL_TEXTURE0 + kLayersUnit);
-    const GLuint layers = surface.layers() && !surface.layers()->file().empty()
-                              ? pictures_.file(surface.layers()->file(), false)
-                              : 0;
-    glBindTexture(GL_TEXTURE_2D, layers ? layers : pictures_.black());
+}
+
+TerrainDrawer::Variant TerrainDrawer::variantOf(Vector3 centre, float radius, const SceneView& view,
+                                                const ShadowMaps& shadows) const {
+    return {.shadowMaps = shadowLookUp(shadows, centre, radius),
+            .detail = distance(centre, view.eye) - radius < kDetailWithin};
+}
+
+const GlProgram& TerrainDrawer::use(Variant v, const TerrainSurface& surface, const SceneView& view,
+                                    const SceneAir& air, const ShadowMaps& shadows) {
+    const GlProgram& program = programs_[v.shadowMaps][v.detail ? 1 : 0];
+    if (current_ != &program) {
+        current_ = &program;
+        glUseProgram(program.id());
+        glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE,
+                           view.viewProjection.data());
+        setAirUniforms(program, air, view.eye, shadows);
+        setLayers(program, surface);
+    }
+    return program;
+}
+
+int TerrainDrawer::drawFlat(const Built& b, const TerrainSurface& surface, const SceneView& view,
+                            const SceneAir& air, const ShadowMaps& shadows, long long& triangles) {
+    // Neighbouring flat chunks of one variant lie side by side in the indices: one draw each run.
+    const Frustum frustum = Frustum::of(view.viewProjection);
+    glBindVertexArray(b.flat.vao);
+    int calls = 0;
+    const auto flush = [&](Variant v, GLsizei first, GLsizei count) {
+        if (count > 0) {
+            use(v, surface, view, air, shadows);
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+            ++calls;
+            triangles += count / 3;
+        }
+    };
+    Variant run;
+    GLsizei first = 0, count = 0;
+    for (const FlatChunk& c : b.flatChunks) {
+        if (!frustum.sees(c.centre, c.radius)) {
+            continue;
+        }
+        const Variant v = variantOf(c.centre, c.radius, view, shadows);
+        if (count > 0 && (!(v == run) || first + count != c.first)) {
+            flush(run, first, count);
+            count = 0;
+        }
+        if (count == 0) {
+            run = v;
+            first = c.first;
+        }
+        count += b.flatChunkIndices;
+    }
+    flush(run, first, count);
+    return calls;
 }
 
 int TerrainDrawer::draw(const TerrainSurface& surface, const SceneView& view, const SceneAir& air,
                         const ShadowMaps& shadows, long long& triangles) {
     const Built& b = built(surface.terrain());
-    glUseProgram(program_.id());
-    glUniformMatrix4fv(program_.uniform("uViewProjection"), 1, GL_FALSE,
-                       view.viewProjection.data());
-    setAirUniforms(program_, air, view.eye, shadows);
-    setLayers(surface);
+    current_ = nullptr;
+    glActiveTexture(GL_TEXTURE0 + kLayersUnit);
+    const GLuint layers = surface.layers() && !surface.layers()->file().empty()
+                              ? pictures_.file(surface.layers()->file(), false)
+                              : 0;
+    glBindTexture(GL_TEXTURE_2D, layers ? layers : pictures_.black());
     glEnable(GL_CULL_FACE);
-    glBindVertexArray(b.flat.vao);
-    glDrawElements(GL_TRIANGLES, b.flat.count, GL_UNSIGNED_INT, nullptr);
-    int calls = 1;
-    triangles += b.flat.triangles();
+    int calls = drawFlat(b, surface, view, air, shadows, triangles);
     const Frustum frustum = Frustum::of(view.viewProjection);
     for (const Chunk& c : b.relief) {
         if (!frustum.sees(c.centre, c.radius)) {
             continue;
         }
+        use(variantOf(c.centre, c.radius, view, shadows), surface, view, air, shadows);
         const GpuMesh& mesh = distance(c.centre, view.eye) > kCoarseBeyond ? c.coarse : c.fine;
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);

@@ -125,7 +125,7 @@ int VegetationDrawer::addVisible(const Vegetation& vegetation, const SceneView& 
 }
 
 void VegetationDrawer::addCasters(const Vegetation& vegetation, Vector3 centre, float halfExtent,
-                                  SceneItems& items) {
+                                  std::vector<ShadowCaster>& casters) {
     const Grid& g = grid(vegetation);
     for (const Cell& cell : g.cells) {
         if (std::abs(cell.centre.x - centre.x) > halfExtent + cell.radius ||
@@ -140,10 +140,10 @@ void VegetationDrawer::addCasters(const Vegetation& vegetation, Vector3 centre, 
             for (const Placed& plant : cell.bySpecies[s]) {
                 for (const ModelPart& part : model->far().parts) {
                     if (part.pass == ModelPass::Opaque && !part.glow) {
-                        items.stillCasters.push_back({.mesh = &part.mesh,
-                                                      .model = plant.pose,
-                                                      .centre = plant.centre,
-                                                      .radius = plant.radius});
+                        casters.push_back({.mesh = &part.mesh,
+                                           .model = plant.pose,
+                                           .centre = plant.centre,
+                                           .radius = plant.radius});
                     }
                 }
             }

@@ -22,9 +22,9 @@ public:
 
     /// Adds the plants in view to the frame's passes; returns how many were added.
     int addVisible(const Vegetation& vegetation, const SceneView& view, SceneItems& items);
-    /// Adds the larger plants within the square round `centre` to the still casters.
+    /// Adds the larger plants within the square round `centre` to a shadow map's casters.
     void addCasters(const Vegetation& vegetation, Vector3 centre, float halfExtent,
-                    SceneItems& items);
+                    std::vector<ShadowCaster>& casters);
 
 private:
     struct Placed {
