@@ -161,8 +161,8 @@ struct Arena {
         holder.setActive(true);
         // The character walks its circle untouched: no push, and health enough for the run.
         auto* character = player->getComponent<TamarindController>();
-        character->knockbackMultiplier = 0;
-        character->currentHealth = kPlayerHealth;
+        character->health().knockbackMultiplier = 0;
+        character->health().currentHealth = kPlayerHealth;
     }
 
     void buildMission() {
@@ -226,7 +226,9 @@ void BM_ActorsArenaFrame(benchmark::State& state) {
         // What the arena did, so a figure from an arena that stood still is noticed.
         state.counters["enemies_engaged"] = chasing;
         state.counters["player_hits"] =
-            (kPlayerHealth - arena.player->getComponent<TamarindController>()->currentHealth) / 10;
+            (kPlayerHealth -
+             arena.player->getComponent<TamarindController>()->health().currentHealth) /
+            10;
         state.counters["frame_median_ms"] = median(frames) * 1e3;
         state.counters["frame_p99_ms"] = percentile99(frames) * 1e3;
         state.counters["hooks_median_ms"] = median(hooks) * 1e3;

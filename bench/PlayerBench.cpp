@@ -148,7 +148,7 @@ CrowdRun runCrowd(bool gameParts) {
         fixedHooks += RuntimeInternals(*rt).lastHookTimes().fixedSteps;
         if (f == 60) {
             for (TamarindController* t : rt->findComponents<TamarindController>()) {
-                run.moving += t->isMoving ? 1 : 0;
+                run.moving += t->movement().isMoving ? 1 : 0;
             }
         }
     }

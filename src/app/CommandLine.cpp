@@ -1,7 +1,10 @@
 #include "app/CommandLine.hpp"
 
+#include "platform/compat/Portability.hpp"
+
 #include <charconv>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 namespace canopy {
@@ -10,7 +13,7 @@ namespace {
 
 template <class T> bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, out);
+    const auto result = fromChars(text.data(), end, out);
     return result.ec == std::errc() && result.ptr == end;
 }
 
@@ -19,6 +22,97 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return x != std::string::npos && parseNumber(text.substr(0, x), width) &&
            parseNumber(text.substr(x + 1), height) && width > 0 && height > 0 &&
            width <= kMaxScreenSide && height <= kMaxScreenSide;
+}
+
+/// An option without a value: the switch it turns on.
+struct Flag {
+    std::string_view name;
+    bool CommandLine::*field;
+};
+
+constexpr Flag kFlags[] = {{"--headless", &CommandLine::headless},
+                           {"--window", &CommandLine::window},
+                           {"--help", &CommandLine::help},
+                           {"-h", &CommandLine::help},
+                           {"--autoplay", &CommandLine::autoplay}};
+
+/// An option followed by its value: `read` takes the value into the command line, false
+/// when it does not fit; then the option "needs" `need`.
+struct Valued {
+    std::string_view name;
+    bool (*read)(const std::string& value, CommandLine& cl);
+    std::string need;
+};
+
+template <auto Field> bool readText(const std::string& value, CommandLine& cl) {
+    if (value.empty()) {
+        return false;
+    }
+    cl.*Field = value;
+    return true;
+}
+
+bool readFrames(const std::string& value, CommandLine& cl) {
+    long long n = 0;
+    if (!parseNumber(value, n) || n < 0) {
+        return false;
+    }
+    cl.frames = n;
+    return true;
+}
+
+bool readSeed(const std::string& value, CommandLine& cl) {
+    return parseNumber(value, cl.seed);
+}
+
+bool readFrameTime(const std::string& value, CommandLine& cl) {
+    return parseNumber(value, cl.dt) && cl.dt > 0 && cl.dt <= 1.0;
+}
+
+bool readScreen(const std::string& value, CommandLine& cl) {
+    return parseSize(value, cl.screenWidth, cl.screenHeight);
+}
+
+bool readLevels(const std::string& value, CommandLine& cl) {
+    cl.levels = autoplay::parseLevelSpan(value);
+    return cl.levels.has_value();
+}
+
+const std::vector<Valued>& valuedOptions() {
+    static const std::vector<Valued> options = {
+        {"--frames", readFrames, "a whole number of frames"},
+        {"--scene", readText<&CommandLine::scene>, "a scene name"},
+        {"--seed", readSeed, "a whole number"},
+        {"--data-dir", readText<&CommandLine::dataDir>, "a folder"},
+        {"--asset-dir", readText<&CommandLine::assetDir>, "a folder"},
+        {"--dt", readFrameTime, "a frame time in seconds, above 0 and at most 1"},
+        {"--screen", readScreen,
+         "a size such as 1280x720, at most " + std::to_string(kMaxScreenSide) + " a side"},
+        {"--scenario", readText<&CommandLine::scenario>, "a file"},
+        {"--screenshot", readText<&CommandLine::screenshot>, "a file"},
+        {"--levels", readLevels, "A-B with 1 <= A <= B <= 10, or one level"},
+        {"--record", readText<&CommandLine::record>, "a file"},
+        {"--replay", readText<&CommandLine::replay>, "a file"},
+    };
+    return options;
+}
+
+/// Reads the option at `args[i]` (and its value, moving `i` past it); what is wrong, or empty.
+std::string readOption(const std::vector<std::string>& args, std::size_t& i, CommandLine& cl) {
+    const std::string& a = args[i];
+    for (const Flag& f : kFlags) {
+        if (a == f.name) {
+            cl.*f.field = true;
+            return {};
+        }
+    }
+    for (const Valued& o : valuedOptions()) {
+        if (a == o.name) {
+            const bool fits = i + 1 < args.size() && o.read(args[++i], cl);
+            return fits ? std::string() : a + " needs " + o.need;
+        }
+    }
+    return "unknown option " + a;
 }
 
 /// What the bot's options may not stand beside, or empty.
@@ -76,78 +170,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         cl.assetDir = env;
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            cl.headless = true;
-        } else if (a == "--window") {
-            cl.window = true;
-        } else if (a == "--help" || a == "-h") {
-            cl.help = true;
-        } else if (a == "--frames") {
-            long long n = 0;
-            if (!value(v) || !parseNumber(v, n) || n < 0) {
-                return {std::nullopt, "--frames needs a whole number of frames"};
-            }
-            cl.frames = n;
-        } else if (a == "--scene") {
-            if (!value(v) || v.empty()) {
-                return {std::nullopt, "--scene needs a scene name"};
-            }
-            cl.scene = v;
-        } else if (a == "--seed") {
-            if (!value(v) || !parseNumber(v, cl.seed)) {
-                return {std::nullopt, "--seed needs a whole number"};
-            }
-        } else if (a == "--data-dir") {
-            if (!value(v) || v.empty()) {
-                return {std::nullopt, "--data-dir needs a folder"};
-            }
-            cl.dataDir = v;
-        } else if (a == "--asset-dir") {
-            if (!value(v) || v.empty()) {
-                return {std::nullopt, "--asset-dir needs a folder"};
-            }
-            cl.assetDir = v;
-        } else if (a == "--dt") {
-            if (!value(v) || !parseNumber(v, cl.dt) || !(cl.dt > 0) || cl.dt > 1.0) {
-                return {std::nullopt, "--dt needs a frame time in seconds, above 0 and at most 1"};
-            }
-        } else if (a == "--screen") {
-            if (!value(v) || !parseSize(v, cl.screenWidth, cl.screenHeight)) {
-                return {std::nullopt, "--screen needs a size such as 1280x720, at most " +
-                                          std::to_string(kMaxScreenSide) + " a side"};
-            }
-        } else if (a == "--scenario") {
-            if (!value(v) || v.empty()) {
-                return {std::nullopt, "--scenario needs a file"};
-            }
-            cl.scenario = v;
-        } else if (a == "--screenshot") {
-            if (!value(v) || v.empty()) {
-                return {std::nullopt, "--screenshot needs a file"};
-            }
-            cl.screenshot = v;
-        } else if (a == "--autoplay") {
-            cl.autoplay = true;
-        } else if (a == "--levels") {
-            if (!value(v) || !(cl.levels = autoplay::parseLevelSpan(v))) {
-                return {std::nullopt, "--levels needs A-B with 1 <= A <= B <= 10, or one level"};
-            }
-        } else if (a == "--record" || a == "--replay") {
-            if (!value(v) || v.empty()) {
-                return {std::nullopt, a + " needs a file"};
-            }
-            (a == "--record" ? cl.record : cl.replay) = v;
-        } else {
-            return {std::nullopt, "unknown option " + a};
+        if (std::string problem = readOption(args, i, cl); !problem.empty()) {
+            return {std::nullopt, std::move(problem)};
         }
     }
     if (std::string conflict = botConflict(cl); !conflict.empty()) {

@@ -137,20 +137,16 @@ void GUIControls::ClimbStart() {
     if (!hasController()) {
         return;
     }
-    TamarindController& c = *tamarindController;
-    if (!c.isBlocking && c.isGrounded && !c.isClimbingState() && c.isNearLadder) {
-        c._Climbing();
+    CharacterClimbing& climbing = tamarindController->climbing();
+    if (climbing.mayClimb()) {
+        climbing._Climbing();
     }
 }
 
 void GUIControls::climbStep(int action) {
-    if (!hasController() || !tamarindController->isClimbingState()) {
-        return;
+    if (hasController() && tamarindController->movement().isClimbingState()) {
+        tamarindController->climbing().climbMove(action);
     }
-    Animator& animator = *tamarindController->animator;
-    animator.setApplyRootMotion(true);
-    animator.setInteger("Action", action);
-    animator.setTrigger("ClimbLadderTrigger");
 }
 
 void GUIControls::ClimbingUp() {
@@ -163,7 +159,7 @@ void GUIControls::ClimbingDown() {
 
 void GUIControls::EndClimbing() {
     if (hasController()) {
-        tamarindController->EndClimbing();
+        tamarindController->climbing().EndClimbing();
     }
 }
 
@@ -175,22 +171,22 @@ void GUIControls::onGui() {
         return;
     }
     TamarindController& c = *tamarindController;
-    c.isBlocking = blockGui;
+    c.combat().isBlocking = blockGui;
     Pass p{*gui, c, *c.animator};
-    if (c.isDead) {
+    if (c.health().isDead) {
         if (gui->button(leftSlot(kRevive), "Revive")) {
-            c._Revive();
+            c.health()._Revive();
         }
         return;
     }
-    p.ready = c.canAction && c.isGrounded;
-    p.free = p.ready && !blockGui && !c.isBlocking;
-    p.still = p.free && !c.isMoving;
+    p.ready = c.locks().canAction && c.movement().isGrounded;
+    p.free = p.ready && !blockGui && !c.combat().isBlocking;
+    p.still = p.free && !c.movement().isMoving;
     options(p);
     defence(p);
     movement(p);
     attacks(p);
-    weapons(p);
+    weaponButtons(p);
     jumps(p);
     casts(p);
     gestures(p);
@@ -201,23 +197,23 @@ void GUIControls::options(Pass& p) {
     TamarindController& c = p.c;
     if (!blockGui) {
         useNavAgent = p.gui.toggle(optionSlot(0), useNavAgent, "Use NavAgent");
-        c.useMeshNav = useNavAgent;
+        c.movement().useMeshNav = useNavAgent;
         if (c.navMeshAgent) {
             c.navMeshAgent->setEnabled(useNavAgent);
         }
         useCrouch = p.gui.toggle(optionSlot(1), useCrouch, "Crouch");
-        c.crouch = useCrouch;
+        c.movement().crouch = useCrouch;
         p.animator.setBool("Crouch", useCrouch);
         useSprint = p.gui.toggle(optionSlot(2), useSprint, "Sprint");
-        c.isSprinting = useSprint;
+        c.movement().isSprinting = useSprint;
         p.gui.button(optionSlot(3), "Charge"); // The slider beside it is what counts.
         Rect slider = optionSlot(3);
         slider.x += kWidth + 5;
         charge = p.gui.horizontalSlider(slider, charge, 0, 1);
         p.animator.setFloat("Charge", charge);
     }
-    if (c.isCasting && p.gui.button(leftSlot(kStopCasting), "Stop Casting")) {
-        c.Cast(0, "attack");
+    if (c.combat().isCasting && p.gui.button(leftSlot(kStopCasting), "Stop Casting")) {
+        c.combat().Cast(0, "attack");
     }
 }
 
@@ -227,7 +223,7 @@ void GUIControls::defence(Pass& p) {
         return;
     }
     blockGui = p.gui.toggle(leftSlot(kBlock), blockGui, "Block");
-    c.isBlocking = blockGui;
+    c.combat().isBlocking = blockGui;
     p.animator.setBool("Blocking", blockGui);
     if (blockGui && !blockToggle) {
         p.animator.setTrigger("BlockTrigger");
@@ -237,15 +233,15 @@ void GUIControls::defence(Pass& p) {
     }
     if (blockGui) {
         if (p.gui.button(leftSlot(kBlockGetHit), "Get Hit")) {
-            c.GetHit();
+            c.health().GetHit();
         }
         if (p.gui.button(leftSlot(kBlockBreak), "Block Break")) {
-            c._BlockBreak();
+            c.combat()._BlockBreak();
         }
     }
     // The block toggle may just have changed what is free.
-    p.free = p.ready && !blockGui && !c.isBlocking;
-    p.still = p.free && !c.isMoving;
+    p.free = p.ready && !blockGui && !c.combat().isBlocking;
+    p.still = p.free && !c.movement().isMoving;
 }
 
 void GUIControls::movement(Pass& p) {
@@ -262,79 +258,83 @@ void GUIControls::movement(Pass& p) {
          {"Roll Right", {right, 2}}}};
     for (int i = 0; i < 4; ++i) {
         if (p.gui.button(leftSlot(kRolls + i), rolls[i].first)) {
-            c.targetDashDirection = rolls[i].second.first;
-            c._Roll(rolls[i].second.second);
+            c.input().dash = rolls[i].second.first;
+            c.dodges()._Roll(rolls[i].second.second);
         }
     }
     if (p.gui.button(leftSlot(kDodges), "Dodge Left")) {
-        c._Dodge(1);
+        c.dodges()._Dodge(1);
     }
     if (p.gui.button(leftSlot(kDodges + 1), "Dodge Right")) {
-        c._Dodge(2);
+        c.dodges()._Dodge(2);
     }
     if (p.gui.button(leftSlot(kTurns), "Turn Left")) {
-        c._Turning(1);
+        c.dodges()._Turning(1);
     }
     if (p.gui.button(leftSlot(kTurns + 1), "Turn Right")) {
-        c._Turning(2);
+        c.dodges()._Turning(2);
     }
-    if (c.weapon != Weapon::RELAX && p.gui.button(leftSlot(kBoost), "Boost")) {
-        c.Boost();
+    if (c.weapons().weapon != Weapon::RELAX && p.gui.button(leftSlot(kBoost), "Boost")) {
+        c.gestures().Boost();
     }
 }
 
 void GUIControls::attacks(Pass& p) {
     TamarindController& c = p.c;
+    CharacterWeapons& weapons = c.weapons();
     if (!p.free) {
         return;
     }
     const int rightParam = p.animator.getInteger("RightWeapon");
-    const bool armed = c.weapon == Weapon::ARMED;
-    if (c.weapon != Weapon::RIFLE && (!armed || (c.leftWeapon != 0 && c.leftWeapon != 7)) &&
+    const bool armed = weapons.weapon == Weapon::ARMED;
+    if (weapons.weapon != Weapon::RIFLE &&
+        (!armed || (weapons.leftWeapon != 0 && weapons.leftWeapon != 7)) &&
         p.gui.button(leftSlot(kAttackL), "Attack L")) {
-        c.Attack(1);
+        c.combat().Attack(1);
     }
-    if (c.weapon != Weapon::SHIELD && (!armed || rightParam != 0) &&
+    if (weapons.weapon != Weapon::SHIELD && (!armed || rightParam != 0) &&
         p.gui.button(leftSlot(kAttackR), "Attack R")) {
-        c.Attack(2);
+        c.combat().Attack(2);
     }
-    const bool pistols = c.leftWeapon == 16 && rightParam == 17;
-    const bool noPistol = c.leftWeapon != 16 && rightParam != 17;
-    if (c.leftWeapon >= 8 && rightParam >= 8 && c.leftWeapon != 14 && rightParam != 15 &&
-        (noPistol || pistols) && p.gui.button(leftSlot(kAttackDual), "Attack Dual")) {
-        c.Attack(3);
+    const bool pistols = weapons.leftWeapon == 16 && rightParam == 17;
+    const bool noPistol = weapons.leftWeapon != 16 && rightParam != 17;
+    if (weapons.leftWeapon >= 8 && rightParam >= 8 && weapons.leftWeapon != 14 &&
+        rightParam != 15 && (noPistol || pistols) &&
+        p.gui.button(leftSlot(kAttackDual), "Attack Dual")) {
+        c.combat().Attack(3);
     }
-    const bool pairedSpecial = armed && (c.leftWeapon == 8 || c.leftWeapon == 10) &&
-                               (c.rightWeapon == 9 || c.rightWeapon == 11);
-    if (c.weapon != Weapon::RELAX && (specialStance(c.weapon) || pairedSpecial) &&
+    const bool pairedSpecial = armed && (weapons.leftWeapon == 8 || weapons.leftWeapon == 10) &&
+                               (weapons.rightWeapon == 9 || weapons.rightWeapon == 11);
+    if (weapons.weapon != Weapon::RELAX && (specialStance(weapons.weapon) || pairedSpecial) &&
         p.gui.button(leftSlot(kSpecial), "Special Attack1")) {
-        c.Special(1);
+        c.combat().Special(1);
     }
     constexpr std::array<const char*, 4> kKickLabels{"Left Kick", "Left Kick2", "Right Kick",
                                                      "Right Kick2"};
     for (int i = 0; i < 4; ++i) {
         if (p.gui.button(leftSlot(kKicks + i), kKickLabels[i])) {
-            c.AttackKick(i + 1);
+            c.combat().AttackKick(i + 1);
         }
     }
     if (p.gui.button(leftSlot(kGetHit), "Get Hit")) {
-        c.GetHit();
+        c.health().GetHit();
     }
 }
 
-void GUIControls::weapons(Pass& p) {
+void GUIControls::weaponButtons(Pass& p) {
     TamarindController& c = p.c;
+    CharacterWeapons& weapons = c.weapons();
     if (!p.still) {
         return;
     }
     int slot = 0;
-    if (c.weapon != Weapon::RELAX && p.gui.button(weaponSlot(slot), "Relax")) {
-        c._SwitchWeapon(-1);
+    if (weapons.weapon != Weapon::RELAX && p.gui.button(weaponSlot(slot), "Relax")) {
+        weapons._SwitchWeapon(-1);
     }
     ++slot;
-    if (c.weapon != Weapon::UNARMED && p.gui.button(weaponSlot(slot), "Unarmed")) {
-        c._SwitchWeapon(0);
-        c.canAction = true;
+    if (weapons.weapon != Weapon::UNARMED && p.gui.button(weaponSlot(slot), "Unarmed")) {
+        weapons._SwitchWeapon(0);
+        c.locks().canAction = true;
     }
     ++slot;
     const int rightParam = p.animator.getInteger("RightWeapon");
@@ -343,26 +343,26 @@ void GUIControls::weapons(Pass& p) {
         const Weapon stance = b.number == 18   ? Weapon::RIFLE
                               : b.number == 20 ? Weapon::TWOHANDCLUB
                                                : static_cast<Weapon>(b.number);
-        if (c.weapon != stance && p.gui.button(weaponSlot(slot), b.label)) {
-            c._SwitchWeapon(b.number);
+        if (weapons.weapon != stance && p.gui.button(weaponSlot(slot), b.label)) {
+            weapons._SwitchWeapon(b.number);
         }
         ++slot;
     }
     for (const WeaponButton& b : kLeftHand) {
-        if (c.leftWeapon != b.number && p.gui.button(weaponSlot(slot), b.label)) {
-            c._SwitchWeapon(b.number);
+        if (weapons.leftWeapon != b.number && p.gui.button(weaponSlot(slot), b.label)) {
+            weapons._SwitchWeapon(b.number);
         }
         ++slot;
     }
     for (const WeaponButton& b : kRightByParameter) {
         if (rightParam != b.number && p.gui.button(weaponSlot(slot), b.label)) {
-            c._SwitchWeapon(b.number);
+            weapons._SwitchWeapon(b.number);
         }
         ++slot;
     }
     for (const WeaponButton& b : kRightByField) {
-        if (c.rightWeapon != b.number && p.gui.button(weaponSlot(slot), b.label)) {
-            c._SwitchWeapon(b.number);
+        if (weapons.rightWeapon != b.number && p.gui.button(weaponSlot(slot), b.label)) {
+            weapons._SwitchWeapon(b.number);
         }
         ++slot;
     }
@@ -371,6 +371,7 @@ void GUIControls::weapons(Pass& p) {
 
 void GUIControls::weaponToggles(Pass& p) {
     TamarindController& c = p.c;
+    CharacterWeapons& weapons = c.weapons();
     constexpr int kFirst = 2 + 8 + 6 + 3 + 3;
     // Each switch-on acts once; switching off resets the edge flag for the next one.
     useHips = p.gui.toggle(weaponSlot(kFirst), useHips, "Hips");
@@ -383,63 +384,68 @@ void GUIControls::weaponToggles(Pass& p) {
     }
     useDual = p.gui.toggle(weaponSlot(kFirst + 1), useDual, "Dual");
     if (!useDual) {
-        c.dualSwitch = false;
+        weapons.dualSwitch = false;
         dualToggle = false;
     } else if (!dualToggle) {
-        c.dualSwitch = true;
+        weapons.dualSwitch = true;
         dualToggle = true;
     }
     useInstant = p.gui.toggle(weaponSlot(kFirst + 2), useInstant, "Instant");
     if (!useInstant) {
-        c.instantWeaponSwitch = false;
+        weapons.instantWeaponSwitch = false;
         instantToggle = false;
     } else if (!instantToggle) {
-        c.instantWeaponSwitch = true;
+        weapons.instantWeaponSwitch = true;
         instantToggle = true;
     }
 }
 
 void GUIControls::jumps(Pass& p) {
     TamarindController& c = p.c;
-    const bool mayJump = c.canAction && (c.canJump || c.canDoubleJump) && !blockGui;
-    if (mayJump && c.isGrounded && p.gui.button(leftSlot(kJump), "Jump") && c.canJump) {
-        c._Jump();
+    CharacterWeapons& weapons = c.weapons();
+    const bool mayJump =
+        c.locks().canAction && (c.jumps().canJump || c.jumps().canDoubleJump) && !blockGui;
+    if (mayJump && c.movement().isGrounded && p.gui.button(leftSlot(kJump), "Jump") &&
+        c.jumps().canJump) {
+        c.jumps()._Jump();
     }
-    if (mayJump && !c.isGrounded && !c.isClimbingState() &&
-        p.gui.button(leftSlot(kDoubleJump), "Double Jump") && c.canDoubleJump &&
-        !c.isDoubleJumping) {
-        c._Jump();
+    if (mayJump && !c.movement().isGrounded && !c.movement().isClimbingState() &&
+        p.gui.button(leftSlot(kDoubleJump), "Double Jump") && c.jumps().canDoubleJump &&
+        !c.jumps().isDoubleJumping) {
+        c.jumps()._Jump();
     }
     if (p.free && p.gui.button(leftSlot(kDeath), "Death")) {
-        c._Death(); // From the panel the level is not failed.
+        c.health()._Death(); // From the panel the level is not failed.
     }
-    const bool bothHands = c.weapon == Weapon::ARMED && c.leftWeapon != 0 && c.rightWeapon != 0;
+    const bool bothHands =
+        weapons.weapon == Weapon::ARMED && weapons.leftWeapon != 0 && weapons.rightWeapon != 0;
     if (p.free && !bothHands) {
         if (p.gui.button(leftSlot(kPickup), "Pickup")) {
-            c.Pickup();
+            c.gestures().Pickup();
         }
         if (p.gui.button(leftSlot(kActivate), "Activate")) {
-            c.Activate();
+            c.gestures().Activate();
         }
     }
 }
 
 void GUIControls::casts(Pass& p) {
     TamarindController& c = p.c;
-    const bool castStance =
-        c.weapon == Weapon::ARMED || c.weapon == Weapon::STAFF || c.weapon == Weapon::UNARMED;
-    if (!c.canAction || !c.isGrounded || blockGui || !castStance) {
+    CharacterWeapons& weapons = c.weapons();
+    const bool castStance = weapons.weapon == Weapon::ARMED || weapons.weapon == Weapon::STAFF ||
+                            weapons.weapon == Weapon::UNARMED;
+    if (!c.locks().canAction || !c.movement().isGrounded || blockGui || !castStance) {
         return;
     }
     const auto cast = [&](int slot, const char* label, int side, const char* type) {
         if (p.gui.button(leftSlot(kCasts + slot), label)) {
-            c.Cast(c.isCasting ? 0 : side, type);
+            c.combat().Cast(c.combat().isCasting ? 0 : side, type);
         }
     };
     cast(0, "Cast Atk Left", 1, "attack");
-    if (c.weapon != Weapon::STAFF) {
+    if (weapons.weapon != Weapon::STAFF) {
         cast(1, "Cast Atk Right", 2, "attack");
-        if (c.leftWeapon == 0 && p.animator.getInteger("RightWeapon") == 0) {
+        if (weapons.leftWeapon == 0 && p.animator.getInteger("RightWeapon") == 0) {
             cast(2, "Cast Atk Dual", 3, "attack");
         }
     }
@@ -450,43 +456,43 @@ void GUIControls::casts(Pass& p) {
 
 void GUIControls::gestures(Pass& p) {
     TamarindController& c = p.c;
-    if (c.weapon != Weapon::RELAX || c.isMoving) {
+    if (c.weapons().weapon != Weapon::RELAX || c.movement().isMoving) {
         return;
     }
-    if (c.isSitting) {
+    if (c.gestures().isSitting) {
         if (p.gui.button(gestureSlot(0), "Stand")) {
-            c.Stand();
+            c.gestures().Stand();
         }
         return;
     }
-    using Action = void (TamarindController::*)();
+    using Action = void (CharacterGestures::*)();
     constexpr std::array<std::pair<const char*, Action>, 8> kGestures{
-        {{"Sit", &TamarindController::Sit},
-         {"Sleep", &TamarindController::Sleep},
-         {"Drink", &TamarindController::Drink},
-         {"Bow", &TamarindController::Bow},
-         {"Start Talking", &TamarindController::StartConversation},
-         {"Stop Talking", &TamarindController::StopConversation},
-         {"Yes", &TamarindController::Yes},
-         {"No", &TamarindController::No}}};
+        {{"Sit", &CharacterGestures::Sit},
+         {"Sleep", &CharacterGestures::Sleep},
+         {"Drink", &CharacterGestures::Drink},
+         {"Bow", &CharacterGestures::Bow},
+         {"Start Talking", &CharacterGestures::StartConversation},
+         {"Stop Talking", &CharacterGestures::StopConversation},
+         {"Yes", &CharacterGestures::Yes},
+         {"No", &CharacterGestures::No}}};
     for (int i = 0; i < 8; ++i) {
         if (p.gui.button(gestureSlot(i), kGestures[i].first)) {
-            (c.*kGestures[i].second)();
+            (c.gestures().*kGestures[i].second)();
         }
     }
 }
 
 void GUIControls::climbing(Pass& p) {
     TamarindController& c = p.c;
-    if (c.weapon != Weapon::RELAX && !c.canAction && specialStance(c.weapon) &&
+    CharacterWeapons& weapons = c.weapons();
+    if (weapons.weapon != Weapon::RELAX && !c.locks().canAction && specialStance(weapons.weapon) &&
         p.gui.button(leftSlot(kEndSpecial), "End Special")) {
-        c.Special(1);
+        c.combat().Special(1);
     }
-    if (!blockGui && !c.isBlocking && c.isGrounded && !c.isClimbingState() && c.isNearLadder &&
-        p.gui.button(leftSlot(kClimb), "Climb")) {
-        c._Climbing();
+    if (!blockGui && c.climbing().mayClimb() && p.gui.button(leftSlot(kClimb), "Climb")) {
+        c.climbing()._Climbing();
     }
-    if (!c.isClimbingState()) {
+    if (!c.movement().isClimbingState()) {
         return;
     }
     constexpr std::array<std::pair<const char*, int>, 3> kMoves{

@@ -51,7 +51,7 @@ private:
     void defence(Pass& p);
     void movement(Pass& p);
     void attacks(Pass& p);
-    void weapons(Pass& p);
+    void weaponButtons(Pass& p);
     void weaponToggles(Pass& p);
     void jumps(Pass& p);
     void casts(Pass& p);

@@ -17,16 +17,16 @@ void SwordAttack::describe(TypeBuilder<SwordAttack>& t) {
 
 void SwordAttack::onTriggerEnter(Collider& other) {
     SceneObject& struck = other.object();
-    bool& armed = TamarindController::cuttingTree;
-    if (struck.compareTag("Tree") && armed) {
+    // The blow is read afresh for each tag: a strike disarms it.
+    if (struck.compareTag("Tree") && TamarindController::blowArmed()) {
         strike<TreeManager>(struck);
     }
-    if (struck.compareTag("Stone") && armed) {
+    if (struck.compareTag("Stone") && TamarindController::blowArmed()) {
         strike<StoneManager>(struck);
     }
-    const bool armedAtEnemy = armed;
-    if (struck.compareTag("Enemy") && armed) {
-        armed = false;
+    const bool armedAtEnemy = TamarindController::blowArmed();
+    if (struck.compareTag("Enemy") && armedAtEnemy) {
+        TamarindController::disarmBlow();
         if (CharacterStats* stats = struck.getComponent<CharacterStats>()) {
             stats->TakeDamage(kEnemyDamage);
         } else {
@@ -36,7 +36,7 @@ void SwordAttack::onTriggerEnter(Collider& other) {
     }
     if (armedAtEnemy && !struck.compareTag("Stone") && !struck.compareTag("Tree") &&
         !struck.compareTag("Enemy")) {
-        armed = false;
+        TamarindController::disarmBlow();
     }
 }
 
@@ -44,7 +44,7 @@ template <class Target> void SwordAttack::strike(SceneObject& struck) {
     if (struck.childCount() > 0) {
         struck.child(0).setActive(true);
     }
-    TamarindController::cuttingTree = false;
+    TamarindController::disarmBlow();
     Target* target = struck.getComponent<Target>();
     if (!target) {
         missing(struck, std::is_same_v<Target, TreeManager> ? "TreeManager" : "StoneManager");

@@ -45,7 +45,7 @@ bool WeaponManager::hasController() {
 
 void WeaponManager::handTo(int weaponNumber) {
     if (hasController()) {
-        tamarindController->weaponHandler(weaponNumber);
+        tamarindController->weapons().weaponHandler(weaponNumber);
     }
 }
 
@@ -76,7 +76,7 @@ void WeaponManager::SpearUnlocked() {
 
 void WeaponManager::Unweapon() {
     if (hasController()) {
-        tamarindController->RelaxPlayer();
+        tamarindController->weapons().RelaxPlayer();
     }
     press = 0;
 }

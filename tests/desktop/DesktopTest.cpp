@@ -1,15 +1,20 @@
-// The desktop game under a real (virtual) display: pictures of the menu and the gameplay
-// scene are not blank and carry their interface, and clicks, on-screen controls and keys
-// reach the runtime's services. CTest runs this under xvfb-run with Mesa's software renderer.
+// The desktop game under a real (virtual) display: pictures of a small menu built here and of
+// the game's own gameplay scene are not blank and carry their interface, and clicks,
+// on-screen controls and keys reach the runtime's services. CTest runs this under xvfb-run
+// with Mesa's software renderer.
 
 #include "app/desktop/DesktopSession.hpp"
 #include "app/desktop/OnScreenControls.hpp"
 #include "app/desktop/PngFile.hpp"
 #include "app/desktop/SdlInput.hpp"
+#include "desktop/ScenarioWindow.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/scene/Component.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/scene/SceneObject.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/ImmediateGui.hpp"
+#include "platform/ui/Interface.hpp"
 #include "platform/ui/Toggle.hpp"
 
 #include <gtest/gtest.h>
@@ -18,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -53,14 +59,61 @@ std::size_t distinctColours(const RgbaImage& image) {
     return seen.size();
 }
 
+// A menu of known places: a camera, a tree, a title, "Play" (an orange image) and "Shop"
+// (a plain button), a toggle and a slider.
+constexpr const char* kMenuScene = R"({ "objects": [
+  { "name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -8],
+    "components": [ { "type": "Camera", "fields": { "backgroundColor": [0.16, 0.32, 0.22, 1] } } ] },
+  { "name": "Tree", "position": [-3, 0, 2],
+    "components": [ { "type": "Renderer", "fields": { "shape": "cylinder", "size": [0.5, 3, 0.5], "mainPicture": "pictures/bark.json" } } ],
+    "children": [ { "name": "Crown", "position": [0, 2.2, 0],
+      "components": [ { "type": "Renderer", "fields": { "shape": "sphere", "size": [2.4, 2.4, 2.4], "mainPicture": "pictures/leaves.json" } } ] } ] },
+  { "name": "Canvas", "layer": 5,
+    "children": [
+      { "name": "Title", "components": [ { "type": "Text", "fields": { "rect": [340, 60, 600, 80], "text": "CANOPY", "fontSize": 72, "color": [1, 0.95, 0.7, 1], "alignment": "MiddleCenter" } } ] },
+      { "name": "Play", "components": [ { "type": "Button" } , { "type": "Image", "fields": { "rect": [540, 300, 200, 64], "color": [0.95, 0.6, 0.15, 1] } } ],
+        "children": [ { "name": "Label", "components": [ { "type": "Text", "fields": { "rect": [540, 300, 200, 64], "text": "Play", "fontSize": 32, "alignment": "MiddleCenter", "raycastTarget": false } } ] } ] },
+      { "name": "Shop", "components": [ { "type": "Button", "fields": { "rect": [540, 390, 200, 64] } } ],
+        "children": [ { "name": "Label", "components": [ { "type": "Text", "fields": { "rect": [540, 390, 200, 64], "text": "Shop", "fontSize": 32, "alignment": "MiddleCenter", "raycastTarget": false } } ] } ] },
+      { "name": "Sound", "components": [ { "type": "Toggle", "fields": { "rect": [540, 480, 200, 40], "isOn": true } } ],
+        "children": [ { "name": "Label", "components": [ { "type": "Text", "fields": { "rect": [580, 480, 160, 40], "text": "Sound", "fontSize": 24, "color": [1, 1, 1, 1], "alignment": "MiddleLeft", "raycastTarget": false } } ] } ] },
+      { "name": "Loading", "components": [ { "type": "Slider", "fields": { "rect": [440, 560, 400, 20], "value": 0.6 } } ] }
+    ] }
+] })";
+
+void writeFile(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+/// A game folder under `dir` holding only the menu above (and the game's own advertising
+/// settings, which every runtime reads); its path.
+fs::path writeMenuAssets(const fs::path& dir) {
+    const fs::path root = dir / "assets";
+    writeFile(root / "scenes/build.json",
+              R"({ "scenes": [ { "name": "startMenu", "file": "scenes/startMenu.json" } ] })");
+    writeFile(root / "scenes/startMenu.json", kMenuScene);
+    writeFile(root / "pictures/bark.json",
+              R"({ "type": "Picture", "fields": { "kind": "bark" } })");
+    writeFile(root / "pictures/leaves.json",
+              R"({ "type": "Picture", "fields": { "kind": "leaves" } })");
+    fs::create_directories(root / "config");
+    fs::copy_file(fs::path(CANOPY_GAME_ASSET_DIR) / "config/ads.json", root / "config/ads.json");
+    return root;
+}
+
+/// A fresh folder of the test's own, removed with it.
+fs::path testFolder() {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("canopy-desktop-" + std::to_string(::getpid()) + "-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+    return dir;
+}
+
 class DesktopPictures : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("canopy-desktop-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
+    void SetUp() override { dir = testFolder(); }
     void TearDown() override { fs::remove_all(dir); }
 
     /// Runs the executable's screenshot mode; returns its exit status.
@@ -77,7 +130,7 @@ protected:
 
 TEST_F(DesktopPictures, MenuShowsItsButtonsOverTheScene) {
     const fs::path png = dir / "menu.png";
-    ASSERT_EQ(screenshot(CANOPY_DESKTOP_TEST_DATA_DIR, "startMenu", png), 0);
+    ASSERT_EQ(screenshot(writeMenuAssets(dir).string(), "startMenu", png), 0);
     const RgbaImage image = readPng(png);
     ASSERT_EQ(image.width, 1280);
     ASSERT_EQ(image.height, 720);
@@ -96,36 +149,6 @@ TEST_F(DesktopPictures, MenuShowsItsButtonsOverTheScene) {
         dark += at(image, x, 332).r < 120;
     }
     EXPECT_GT(dark, 3);
-}
-
-TEST_F(DesktopPictures, GameplayShowsWorldCharactersAndHud) {
-    const fs::path png = dir / "gameplay.png";
-    ASSERT_EQ(screenshot(CANOPY_DESKTOP_TEST_DATA_DIR, "gameplay", png), 0);
-    const RgbaImage image = readPng(png);
-    ASSERT_EQ(image.width, 1280);
-    EXPECT_GT(distinctColours(image), 60u);
-    // Sky above, mostly grass below.
-    const Pixel sky = at(image, 640, 2);
-    EXPECT_GT(sky.b, sky.r);
-    int grass = 0, lower = 0;
-    for (int y = 480; y < 720; y += 4) {
-        for (int x = 0; x < 1280; x += 4, ++lower) {
-            const Pixel p = at(image, x, y);
-            grass += p.g > p.b + 30 && p.g > p.r;
-        }
-    }
-    EXPECT_GT(grass, lower / 3);
-    // The blue player stands on the path in the middle of the picture.
-    int blue = 0;
-    for (int y = 300; y < 460; ++y) {
-        for (int x = 560; x < 720; ++x) {
-            const Pixel p = at(image, x, y);
-            blue += p.b > p.r + 60 && p.b > p.g + 30;
-        }
-    }
-    EXPECT_GT(blue, 200);
-    // The "Pause" button at [1180, 600, 80, 40] is drawn over the world.
-    EXPECT_GT(difference(at(image, 1190, 606), at(image, 1170, 590)), 60);
 }
 
 TEST_F(DesktopPictures, TheGameOwnMenuRenders) {
@@ -152,8 +175,9 @@ protected:
 class DesktopInput : public ::testing::Test {
 protected:
     void SetUp() override {
+        dir = testFolder();
         RuntimeOptions runtime;
-        runtime.assetDir = CANOPY_DESKTOP_TEST_DATA_DIR;
+        runtime.assetDir = writeMenuAssets(dir);
         runtime.headless = false;
         runtime.echoLog = false;
         DesktopOptions options;
@@ -162,12 +186,17 @@ protected:
         session = std::make_unique<DesktopSession>(runtime, options);
         ASSERT_TRUE(session->startScene("startMenu"));
     }
+    void TearDown() override {
+        session.reset();
+        fs::remove_all(dir);
+    }
     void frame() {
         session->beginFrame();
         session->runtime().frame(session->frameTime());
         session->present();
     }
 
+    fs::path dir;
     std::unique_ptr<DesktopSession> session;
 };
 
@@ -184,6 +213,11 @@ TEST_F(DesktopInput, ClickOnAWidgetReachesItThroughTheInterface) {
     EXPECT_FALSE(sound->isOn());
 }
 
+TEST_F(DesktopInput, OnScreenControlsStayHiddenWithoutACharacter) {
+    frame();
+    EXPECT_FALSE(session->controls().shown()); // The menu has no character to steer.
+}
+
 TEST_F(DesktopInput, ClickOnAnImmediateButtonPressesItInTheNextPass) {
     auto& probe = session->runtime().createObject("Probe").addComponent<ProbePanel>();
     frame(); // Draws the panel once, so the click can find it.
@@ -195,17 +229,63 @@ TEST_F(DesktopInput, ClickOnAnImmediateButtonPressesItInTheNextPass) {
     EXPECT_EQ(probe.presses, 1);
 }
 
-TEST_F(DesktopInput, OnScreenControlsShowWithACharacterAndFeedTheTouchLayer) {
-    OnScreenControls& controls = session->controls();
+/// The gameplay scene's first level in a scenario's window, its briefing closed: the
+/// character in play.
+class DesktopGameplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.startScene("gameplay"));
+        frame();
+        SceneObject* start = session.runtime().find("GameManager")->findPath("Objective/Start");
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(start->getComponent<Button>()->click());
+        for (int i = 0; i < 30; ++i) {
+            frame();
+        }
+    }
+    void frame() { window.frame(); }
+
+    ScenarioWindow window;
+    DesktopSession& session = window.session;
+};
+
+TEST_F(DesktopGameplay, TheLevelShowsItsWorldTheCharacterAndTheHud) {
+    const RgbaImage image = session.picture();
+    ASSERT_EQ(image.width, 1280);
+    ASSERT_EQ(image.height, 720);
+    EXPECT_GT(distinctColours(image), 30u);
+    // The world: the sky above the horizon is not the ground below it.
+    EXPECT_GT(difference(at(image, 640, 2), at(image, 300, 450)), 30);
+    // The "Pause" button is drawn over the world, where the interface laid it out.
+    SceneObject* pause = session.runtime().find("GameManager")->findChild("PauseButton");
+    ASSERT_NE(pause, nullptr);
+    const Rect r =
+        session.runtime().service<Interface>().placement(*pause->getComponent<Button>()).rect;
+    const int inside = static_cast<int>(r.x + 6), outside = static_cast<int>(r.x - 20);
+    const int row = static_cast<int>(r.y + 6);
+    EXPECT_GT(difference(at(image, inside, row), at(image, outside, row)), 60);
+    // The character: hiding its model changes the picture where it stands.
+    SceneObject* model = session.runtime().find("PlayerHolder")->findPath("Player/Model");
+    ASSERT_NE(model, nullptr);
+    model->setActive(false);
     frame();
-    EXPECT_FALSE(controls.shown()); // The menu has no character to steer.
-    ASSERT_TRUE(session->startScene("gameplay"));
-    frame();
+    const RgbaImage hidden = session.picture();
+    int changed = 0;
+    for (int y = 200; y < 420; ++y) {
+        for (int x = 540; x < 740; ++x) {
+            changed += difference(at(image, x, y), at(hidden, x, y)) > 60;
+        }
+    }
+    EXPECT_GT(changed, 2000);
+}
+
+TEST_F(DesktopGameplay, OnScreenControlsShowWithACharacterAndFeedTheTouchLayer) {
+    OnScreenControls& controls = session.controls();
     ASSERT_TRUE(controls.shown());
     const OnScreenControl* jump = controls.find("Jump");
     const OnScreenControl* move = controls.find("Move");
     ASSERT_TRUE(jump && move);
-    const TouchControls& touch = session->runtime().service<TouchControls>();
+    const TouchControls& touch = session.runtime().service<TouchControls>();
 
     // A finger on Jump, another pushing the stick fully up.
     ASSERT_TRUE(controls.press(7, {jump->rect.x + 5, jump->rect.y + 5}));

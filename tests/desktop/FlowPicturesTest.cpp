@@ -9,6 +9,7 @@
 #include "app/desktop/InterfaceRenderer.hpp"
 #include "app/desktop/OnScreenControls.hpp"
 #include "app/desktop/PngFile.hpp"
+#include "desktop/ScenarioWindow.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Button.hpp"
@@ -261,31 +262,6 @@ TEST(OnScreenControlsLayout, ControlsKeepATouchSizeStayOnScreenAndApart) {
     }
 }
 
-/// A hidden window on the game's data that runs fixed frames, as a scenario's window does.
-struct ScenarioWindow {
-    static RuntimeOptions runtimeOptions() {
-        RuntimeOptions runtime;
-        runtime.assetDir = CANOPY_GAME_ASSET_DIR;
-        runtime.headless = false;
-        runtime.echoLog = false;
-        return runtime;
-    }
-    static DesktopOptions windowOptions() {
-        DesktopOptions options;
-        options.hidden = true;
-        options.scenario = true;
-        options.fixedFrameTime = 1.0 / 60.0;
-        return options;
-    }
-    void frame() {
-        session.beginFrame();
-        session.runtime().frame(session.frameTime());
-        session.present();
-    }
-
-    DesktopSession session{runtimeOptions(), windowOptions()};
-};
-
 TEST(OnScreenControlsLayout, ControlsHideWhileAPanelIsUp) {
     ScenarioWindow window;
     DesktopSession& session = window.session;
@@ -308,21 +284,10 @@ TEST(OnScreenControlsLayout, ControlsHideWhileAPanelIsUp) {
 }
 
 TEST(OnScreenControlsLayout, ControlsKeepClearOfTheCharactersActionPanel) {
-    RuntimeOptions runtime;
-    runtime.assetDir = CANOPY_GAME_ASSET_DIR;
-    runtime.headless = false;
-    runtime.echoLog = false;
-    DesktopOptions options;
-    options.hidden = true;
-    options.scenario = true;
-    options.fixedFrameTime = 1.0 / 60.0;
-    DesktopSession session(runtime, options);
+    ScenarioWindow window;
+    DesktopSession& session = window.session;
     ASSERT_TRUE(session.startScene("gameplay"));
-    const auto frame = [&] {
-        session.beginFrame();
-        session.runtime().frame(session.frameTime());
-        session.present();
-    };
+    const auto frame = [&] { window.frame(); };
     frame();
     SceneObject* start = session.runtime().find("GameManager")->findPath("Objective/Start");
     ASSERT_NE(start, nullptr);

@@ -70,7 +70,9 @@ protected:
     TamarindController* character = nullptr;
 
     /// Hits of 10 taken so far.
-    int hits() const { return static_cast<int>((100.0f - character->currentHealth) / 10.0f); }
+    int hits() const {
+        return static_cast<int>((100.0f - character->health().currentHealth) / 10.0f);
+    }
 };
 
 TEST_F(Arena, EveryTemplateLoads) {
@@ -99,7 +101,7 @@ TEST_F(Arena, EnemyChasesOverTheMeshAndItsSpearHurtsOncePerSwing) {
     frames(180);
     EXPECT_TRUE(ai->isattacking);
     EXPECT_LT(distance(enemy.transform().position(), player->transform().position()), 2.5f);
-    character->knockbackMultiplier = 0; // Held within reach through every swing.
+    character->health().knockbackMultiplier = 0; // Held within reach through every swing.
     const int before = hits();
     frames(180); // Three swings of one second.
     EXPECT_EQ(hits() - before, 3);

@@ -24,28 +24,29 @@ namespace canopy::test {
 namespace {
 
 using C = TamarindController;
+using W = CharacterWeapons;
 
 TEST(PlayerWeapons, ClassifiersCoverEveryNumberOnce) {
     // Each number from 1 to 20 is one-handed or two-handed, never both; -1 and 0 are none.
     for (int n = -1; n <= 21; ++n) {
         const bool none = n < 1;
-        EXPECT_EQ(C::IsNoWeapon(n), none) << n;
+        EXPECT_EQ(W::IsNoWeapon(n), none) << n;
         const bool handed = n >= 1 && n <= 20;
-        EXPECT_EQ(C::Is1HandedWeapon(n) || C::Is2HandedWeapon(n), handed) << n;
-        EXPECT_FALSE(C::Is1HandedWeapon(n) && C::Is2HandedWeapon(n)) << n;
-        EXPECT_FALSE(C::IsLeftWeapon(n) && C::IsRightWeapon(n)) << n;
-        if (C::IsLeftWeapon(n) || C::IsRightWeapon(n)) {
-            EXPECT_TRUE(C::Is1HandedWeapon(n)) << n;
+        EXPECT_EQ(W::Is1HandedWeapon(n) || W::Is2HandedWeapon(n), handed) << n;
+        EXPECT_FALSE(W::Is1HandedWeapon(n) && W::Is2HandedWeapon(n)) << n;
+        EXPECT_FALSE(W::IsLeftWeapon(n) && W::IsRightWeapon(n)) << n;
+        if (W::IsLeftWeapon(n) || W::IsRightWeapon(n)) {
+            EXPECT_TRUE(W::Is1HandedWeapon(n)) << n;
         }
     }
     for (int n : {7, 8, 10, 12, 14, 16}) {
-        EXPECT_TRUE(C::IsLeftWeapon(n)) << n;
+        EXPECT_TRUE(W::IsLeftWeapon(n)) << n;
     }
     for (int n : {9, 11, 13, 15, 17, 19}) {
-        EXPECT_TRUE(C::IsRightWeapon(n)) << n;
+        EXPECT_TRUE(W::IsRightWeapon(n)) << n;
     }
     for (int n : {1, 6, 18, 20}) {
-        EXPECT_TRUE(C::Is2HandedWeapon(n)) << n;
+        EXPECT_TRUE(W::Is2HandedWeapon(n)) << n;
     }
 }
 
@@ -56,10 +57,10 @@ TEST(PlayerWeapons, CyclingTargetsWrap) {
     for (const Row r : {Row{0, 1, 1}, Row{1, 1, 2}, Row{5, 1, 6}, Row{6, 1, 1}, Row{8, 1, 1},
                         Row{16, 1, 1}, Row{17, 1, 18}, Row{1, 0, 6}, Row{0, 0, 6}, Row{3, 0, 2},
                         Row{19, 0, 6}, Row{21, 0, 6}, Row{8, 0, 7}}) {
-        EXPECT_EQ(C::cycleTwoHandTarget(r.stance, r.upDown), r.target)
+        EXPECT_EQ(W::cycleTwoHandTarget(r.stance, r.upDown), r.target)
             << r.stance << " " << r.upDown;
     }
-    EXPECT_EQ(C::cycleTwoHandTarget(3, 2), C::kNoCycle);
+    EXPECT_EQ(W::cycleTwoHandTarget(3, 2), W::kNoCycle);
     struct Hands {
         int left, right, leftRight, target;
     };
@@ -67,7 +68,7 @@ TEST(PlayerWeapons, CyclingTargetsWrap) {
          {Hands{0, 0, 1, 9}, Hands{0, 9, 1, 11}, Hands{0, 15, 1, 17}, Hands{0, 17, 1, 9},
           Hands{0, 19, 1, 9}, Hands{0, 0, 0, 8}, Hands{7, 0, 0, 8}, Hands{8, 0, 0, 10},
           Hands{14, 0, 0, 16}, Hands{16, 0, 0, 8}, Hands{8, 9, 2, 0}}) {
-        EXPECT_EQ(C::cycleLeftRightTarget(h.left, h.right, h.leftRight), h.target)
+        EXPECT_EQ(W::cycleLeftRightTarget(h.left, h.right, h.leftRight), h.target)
             << h.left << " " << h.right << " " << h.leftRight;
     }
 }
@@ -86,11 +87,12 @@ TEST(PlayerActions, RollNumbersByDashAngle) {
           // Exactly on a boundary, or no direction at all: no roll.
           Row{{1, 0, 1}, 0}, Row{{1, 0, -1}, 0}, Row{{-1, 0, -1}, 0}, Row{{-1, 0, 1}, 0},
           Row{{0, 0, 0}, 0}}) {
-        EXPECT_EQ(C::rollNumberFor(r.dash, forward, up), r.roll) << r.dash.x << "," << r.dash.z;
+        EXPECT_EQ(CharacterDodges::rollNumberFor(r.dash, forward, up), r.roll)
+            << r.dash.x << "," << r.dash.z;
     }
     // The angles are the character's own: turned to face +x, a dash along +x is forward.
-    EXPECT_EQ(C::rollNumberFor({1, 0, 0}, {1, 0, 0}, up), 1);
-    EXPECT_EQ(C::rollNumberFor({0, 0, -1}, {1, 0, 0}, up), 2);
+    EXPECT_EQ(CharacterDodges::rollNumberFor({1, 0, 0}, {1, 0, 0}, up), 1);
+    EXPECT_EQ(CharacterDodges::rollNumberFor({0, 0, -1}, {1, 0, 0}, up), 2);
 }
 
 TEST(PlayerActions, AttackTable) {
@@ -124,7 +126,8 @@ TEST(PlayerActions, AttackTable) {
         {Weapon::TWOHANDCROSSBOW, 1, 5, 0, 1, 5, 0.75f, true},
     };
     for (const Row& r : rows) {
-        const C::AttackPlan plan = C::attackPlan(r.stance, r.side, r.left, r.right);
+        const CharacterCombat::AttackPlan plan =
+            CharacterCombat::attackPlan(r.stance, r.side, r.left, r.right);
         EXPECT_EQ(plan.first, r.first) << static_cast<int>(r.stance) << " side " << r.side;
         EXPECT_EQ(plan.last, r.last) << static_cast<int>(r.stance) << " side " << r.side;
         EXPECT_FLOAT_EQ(plan.lockTime, r.lock) << static_cast<int>(r.stance);
@@ -133,12 +136,12 @@ TEST(PlayerActions, AttackTable) {
 }
 
 TEST(PlayerMovement, AirControlFactorOnlyForExactDiagonals) {
-    EXPECT_FLOAT_EQ(C::diagonalFactor({1, 0, 1}), 0.7f);
-    EXPECT_FLOAT_EQ(C::diagonalFactor({-1, 0, 1}), 0.7f);
-    EXPECT_FLOAT_EQ(C::diagonalFactor({1, 0, -1}), 0.7f);
-    EXPECT_FLOAT_EQ(C::diagonalFactor({1, 0, 0.99f}), 1.0f);
-    EXPECT_FLOAT_EQ(C::diagonalFactor({1, 0, 0}), 1.0f);
-    EXPECT_FLOAT_EQ(C::diagonalFactor({0, 0, 0}), 1.0f);
+    EXPECT_FLOAT_EQ(CharacterMovement::diagonalFactor({1, 0, 1}), 0.7f);
+    EXPECT_FLOAT_EQ(CharacterMovement::diagonalFactor({-1, 0, 1}), 0.7f);
+    EXPECT_FLOAT_EQ(CharacterMovement::diagonalFactor({1, 0, -1}), 0.7f);
+    EXPECT_FLOAT_EQ(CharacterMovement::diagonalFactor({1, 0, 0.99f}), 1.0f);
+    EXPECT_FLOAT_EQ(CharacterMovement::diagonalFactor({1, 0, 0}), 1.0f);
+    EXPECT_FLOAT_EQ(CharacterMovement::diagonalFactor({0, 0, 0}), 1.0f);
 }
 
 /// A runtime with ground, a main camera and one character copied from the template.
@@ -190,39 +193,39 @@ TEST_F(Character, WeaponStateFollowsTheNumberAndTheShieldHand) {
                         Row{18, 0, 0, Weapon::RIFLE}, Row{20, 0, 0, Weapon::TWOHANDCLUB}}) {
         a.setInteger("LeftWeapon", r.left);
         a.setInteger("RightWeapon", r.right);
-        c.SetWeaponState(r.number);
-        EXPECT_EQ(c.weapon, r.stance) << r.number;
+        c.weapons().SetWeaponState(r.number);
+        EXPECT_EQ(c.weapons().weapon, r.stance) << r.number;
     }
     // Numbers without a stance leave it as it is.
-    c.SetWeaponState(21);
-    EXPECT_EQ(c.weapon, Weapon::TWOHANDCLUB);
-    c.SetWeaponState(-2);
-    EXPECT_EQ(c.weapon, Weapon::TWOHANDCLUB);
+    c.weapons().SetWeaponState(21);
+    EXPECT_EQ(c.weapons().weapon, Weapon::TWOHANDCLUB);
+    c.weapons().SetWeaponState(-2);
+    EXPECT_EQ(c.weapons().weapon, Weapon::TWOHANDCLUB);
 }
 
 TEST_F(Character, StandingAttacksUnderASeededRandom) {
     C& c = spawnCharacter();
     frames(90); // Past the start's sheath lock, grounded.
-    ASSERT_TRUE(c.isGrounded);
-    ASSERT_TRUE(c.canAction);
-    c.weapon = Weapon::ARMED;
-    c.rightWeapon = 9;
+    ASSERT_TRUE(c.movement().isGrounded);
+    ASSERT_TRUE(c.locks().canAction);
+    c.weapons().weapon = Weapon::ARMED;
+    c.weapons().rightWeapon = 9;
     for (int i = 0; i < 20; ++i) {
-        C::cuttingTree = false;
-        c.Attack(2);
+        C::disarmBlow();
+        c.combat().Attack(2);
         const int n = c.animator->getInteger("Action");
         EXPECT_GE(n, 8);
         EXPECT_LE(n, 14);
-        EXPECT_TRUE(C::cuttingTree);
+        EXPECT_TRUE(C::blowArmed());
         frames(1);
-        EXPECT_FALSE(c.canAction); // The lock takes hold a frame later.
+        EXPECT_FALSE(c.locks().canAction); // The lock takes hold a frame later.
         // Within the lock a direct call still sets "Action" to 0 and fires the trigger.
-        c.Attack(2);
+        c.combat().Attack(2);
         EXPECT_EQ(c.animator->getInteger("Action"), 0);
         frames(44); // 0.73 s: the sword's 0.7 s lock is over.
-        ASSERT_TRUE(c.canAction) << i;
+        ASSERT_TRUE(c.locks().canAction) << i;
     }
-    C::cuttingTree = false;
+    C::disarmBlow();
 }
 
 TEST_F(Character, AHitWhileBlockingOnlyEverPushesBackward) {
@@ -230,14 +233,14 @@ TEST_F(Character, AHitWhileBlockingOnlyEverPushesBackward) {
     c.object().getComponent<GUIControls>()->setEnabled(false); // Its toggle owns the block.
     runtime->service<TouchControls>().scripted().setAxis("TargetBlock", -1);
     frames(90);
-    ASSERT_TRUE(c.isBlocking);
+    ASSERT_TRUE(c.combat().isBlocking);
     const Vector3 start = c.transform().position();
     for (int i = 0; i < 12; ++i) {
-        c.GetHit();
+        c.health().GetHit();
         EXPECT_GE(c.animator->getInteger("Action"), 1);
         EXPECT_LE(c.animator->getInteger("Action"), 2);
         frames(40); // Past the hit lock, blocking again.
-        ASSERT_TRUE(c.isBlocking) << i;
+        ASSERT_TRUE(c.combat().isBlocking) << i;
     }
     const Vector3 moved = c.transform().position() - start;
     EXPECT_NEAR(moved.x, 0, 1e-3);
@@ -245,9 +248,9 @@ TEST_F(Character, AHitWhileBlockingOnlyEverPushesBackward) {
 }
 
 TEST_F(Character, CreationClearsAnArmedBlowOfAnEarlierRun) {
-    C::cuttingTree = true;
+    C::armBlow();
     spawnCharacter();
-    EXPECT_FALSE(C::cuttingTree);
+    EXPECT_FALSE(C::blowArmed());
 }
 
 TEST_F(Character, WithoutItsPartsItSaysSoAndStandsDown) {
@@ -302,18 +305,18 @@ TEST_F(Character, StandingJumpsAndRollsLeaveASlightSlope) {
         C& c = spawnCharacter();
         c.transform().setPosition({0, 0.2f, 0});
         frames(2);
-        EXPECT_TRUE(c.onAllowableSlope);
+        EXPECT_TRUE(c.movement().onAllowableSlope);
         return &c;
     };
     C* c = hovering();
-    c->_Jump();
+    c->jumps()._Jump();
     frames(10);
     EXPECT_GT(c->transform().position().y, 0.8f) << "the standing jump rises";
     runtime->destroy(c->object());
     frames(1);
     c = hovering();
-    c->targetDashDirection = {1, 0, 0};
-    c->_Roll(2);
+    c->input().dash = {1, 0, 0};
+    c->dodges()._Roll(2);
     frames(10);
     EXPECT_GT(c->transform().position().x, 0.8f) << "the roll with no movement input moves";
 }
@@ -322,11 +325,11 @@ TEST_F(Character, MissingPartsInPlayCostOneErrorLineAndNothingElse) {
     C& c = spawnCharacter();
     frames(2);
     // A climb with no ladder: no mount, gravity kept.
-    c._Climbing();
+    c.climbing()._Climbing();
     frames(70);
     EXPECT_EQ(logged("TamarindController on Player: no ladder to climb"), 1);
-    EXPECT_EQ(c.tamarindState, TamarindState::DEFAULT);
-    EXPECT_FLOAT_EQ(c.gravity, -9.8f);
+    EXPECT_EQ(c.movement().tamarindState, TamarindState::DEFAULT);
+    EXPECT_FLOAT_EQ(c.movement().gravity, -9.8f);
     // An armed blow on a "Stone" or an "Enemy" without its component is spent.
     SceneObject* knife = c.object().findPath("Weapons/Knife");
     ASSERT_TRUE(knife && knife->getComponent<SwordAttack>());
@@ -334,23 +337,23 @@ TEST_F(Character, MissingPartsInPlayCostOneErrorLineAndNothingElse) {
     for (const auto& [tag, line] :
          {std::pair{"Stone", "SwordAttack on Player/Weapons/Knife: Rock has no StoneManager"},
           {"Enemy", "SwordAttack on Player/Weapons/Knife: Rock has no CharacterStats"}}) {
-        C::cuttingTree = true;
+        C::armBlow();
         SceneObject& rock = runtime->createObject("Rock");
         rock.setTag(tag);
         rock.transform().setPosition(knife->transform().position());
         rock.addComponent<BoxCollider>().setSize({0.2f, 0.2f, 0.2f});
         frames(2);
-        EXPECT_FALSE(C::cuttingTree) << tag;
+        EXPECT_FALSE(C::blowArmed()) << tag;
         EXPECT_EQ(logged(line), 1) << line;
         runtime->destroy(rock);
         frames(1);
     }
     // Into the water with no splash emitter: the character swims, the splash is skipped.
-    c.FXSplash = {};
+    c.swimming().FXSplash = {};
     auto water = runtime->assets().get<Template>("templates/water.json");
     runtime->instantiate(*water, {0, -1, 0}, Quaternion::identity());
     frames(3);
-    EXPECT_EQ(c.tamarindState, TamarindState::SWIMMING);
+    EXPECT_EQ(c.movement().tamarindState, TamarindState::SWIMMING);
 }
 
 TEST_F(Character, ASwingCutShortBringsTheWeaponsBack) {
@@ -359,10 +362,10 @@ TEST_F(Character, ASwingCutShortBringsTheWeaponsBack) {
     SceneObject* weapons = c.object().findPath("Weapons");
     ASSERT_NE(weapons, nullptr);
     const Vector3 rest = weapons->transform().localPosition();
-    c.Attack(2);
+    c.combat().Attack(2);
     frames(15); // Past the swing's way out.
     ASSERT_GT(weapons->transform().localPosition().z, rest.z + 0.5f);
-    c.GetHit(); // Leaves the attack before the swing comes back.
+    c.health().GetHit(); // Leaves the attack before the swing comes back.
     frames(60);
     EXPECT_NEAR(weapons->transform().localPosition().z, rest.z, 1e-5);
 }
@@ -371,15 +374,15 @@ TEST_F(Character, ACameraLookingStraightDownStillSteers) {
     C& c = spawnCharacter();
     // Looking straight down with the top of the picture toward +z.
     runtime->find("MainCamera")->transform().setRotation(Quaternion::euler(90, 0, 0));
-    c.inputVertical = 1;
-    c.inputHorizontal = 0;
+    c.input().vertical = 1;
+    c.input().horizontal = 0;
     c.CameraRelativeInput();
-    EXPECT_NEAR(c.inputVec.z, 1, 1e-5);
-    EXPECT_NEAR(c.inputVec.x, 0, 1e-5);
-    c.inputVertical = 0;
-    c.inputHorizontal = 1;
+    EXPECT_NEAR(c.input().move.z, 1, 1e-5);
+    EXPECT_NEAR(c.input().move.x, 0, 1e-5);
+    c.input().vertical = 0;
+    c.input().horizontal = 1;
     c.CameraRelativeInput();
-    EXPECT_NEAR(c.inputVec.x, 1, 1e-5);
+    EXPECT_NEAR(c.input().move.x, 1, 1e-5);
 }
 
 TEST(PlayerScene, ARequiredReferenceLeftEmptyIsRefusedNamingTheField) {

@@ -1,5 +1,6 @@
-// Registration by member pointer: the names read from the pointers, and the refusal of a
-// name registered twice.
+// Registration by member pointer: the names read from the pointers, the members of a
+// component's parts registered under the component, and the refusal of a name registered
+// twice.
 
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/Component.hpp"
@@ -31,6 +32,21 @@ public:
 
 template <class T> struct Holder { T value{}; };
 
+/// One concern of a component, kept in a part of its own.
+struct Tally {
+    int count = 0;
+    int step = 1;
+    int bump(int times) {
+        count += step * times;
+        return count;
+    }
+};
+
+class PartedProbe : public Component {
+public:
+    Tally tally;
+};
+
 TEST(TypeRegistration, MemberNameReadsEveryKindOfMember) {
     static_assert(memberName<&Probe::count>() == "count");
     static_assert(memberName<&Probe::total>() == "total");
@@ -58,6 +74,30 @@ TEST(TypeRegistration, NamesOnceFormsRegisterUnderTheMemberNames) {
     EXPECT_NE(info.operation("size"), nullptr);
     ASSERT_NE(info.operation("reset"), nullptr);
     EXPECT_TRUE(info.operation("reset")->classWide);
+}
+
+TEST(TypeRegistration, APartsMembersReadWriteAndRunThroughTheComponent) {
+    TypeInfo info;
+    info.name = "Parted";
+    TypeBuilder<PartedProbe> t(info);
+    t.partFields<&PartedProbe::tally, &Tally::count>()
+        .field("stride", &PartedProbe::tally, &Tally::step)
+        .partOperations<&PartedProbe::tally, &Tally::bump>();
+    const FieldInfo* count = info.field("count");
+    const FieldInfo* stride = info.field("stride");
+    const OperationInfo* bump = info.operation("bump");
+    ASSERT_TRUE(count && stride && bump);
+    EXPECT_EQ(stride->type.kind, ValueKind::Int);
+    EXPECT_FALSE(bump->classWide);
+    EXPECT_TRUE(info.bases.empty()) << "a part is not a base of the component";
+
+    PartedProbe probe;
+    EXPECT_TRUE(stride->set(&probe, Value(3)));
+    EXPECT_EQ(probe.tally.step, 3);
+    const Value twice[] = {Value(2)};
+    EXPECT_EQ(bump->call(&probe, twice).as<int>(), 6);
+    EXPECT_EQ(count->get(&probe).as<int>(), 6);
+    EXPECT_THROW(t.field("count", &PartedProbe::tally, &Tally::step), RegistryError);
 }
 
 TEST(TypeRegistration, ASecondFieldOrOperationOfTheSameNameIsRefusedNamingTheType) {

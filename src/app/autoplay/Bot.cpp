@@ -225,30 +225,15 @@ void Bot::play(const PlayerView& view, BotInput& input) {
         return;
     }
     const Step& step = walk->steps[step_];
-    if (step_ != stepSeen_) {
-        stepSeen_ = step_;
-        climber_.reset();
-        listener_.reset();
-        // Seen while the step before ran: gone now, it was taken early (a fight carried the
-        // player into the zone, or beat the warrior), and the step is done at once.
-        lastTarget_ = std::exchange(nextSeen_, std::nullopt);
-        counterAtStart_ = counterValue(view, counterOf(step.kind));
-    }
-    if (step_ + 1 < walk->steps.size()) {
-        if (const auto next =
-                findInLevel(view, level_, walk->steps[step_ + 1].target, me->position)) {
-            nextSeen_ = next->position;
-        }
-    }
+    beginStep(view, step);
+    noteNextTarget(view, *walk, *me);
     const auto target = findInLevel(view, level_, step.target, me->position);
     if (!target || (step.kind == StepKind::Talk && listener_.over(view, target->path))) {
         if (lastTarget_) {
-            // Seen and now gone (or heard out): the step is done.
-            lastTarget_.reset();
-            ++step_;
+            finishStep(input); // Seen and now gone (or heard out): the step is done.
+        } else {
+            input.steer(0, 0); // Not lit yet: wait for it.
         }
-        // Not lit yet: wait for it.
-        input.steer(0, 0);
         return;
     }
     if (!lastTarget_) {
@@ -257,114 +242,162 @@ void Bot::play(const PlayerView& view, BotInput& input) {
     fall_.watch(*target); // Where a tree stands, the first time it is the step's.
     lastTarget_ = target->position;
     if (step.kind != StepKind::GoTo) {
-        const int counter = counterValue(view, counterOf(step.kind));
-        if ((counter >= 0 && counterAtStart_ >= 0 && counter > counterAtStart_) ||
-            (step.kind == StepKind::Fell && fall_.fallen(*target))) {
-            // The counter line went up, or the tree was seen to fall: felled, broken or beaten.
-            lastTarget_.reset();
-            ++step_;
-            input.steer(0, 0);
+        if (taskDone(view, step, *target)) {
+            finishStep(input);
+            return;
+        }
+        if (draw_.draw(view, input)) {
             return;
         }
     }
-    if (step.kind != StepKind::GoTo && draw_.draw(view, input)) {
+    playStep(view, input, step.kind, *me, *target);
+}
+
+void Bot::beginStep(const PlayerView& view, const Step& step) {
+    if (step_ == stepSeen_) {
         return;
     }
-    const Vector3 t = target->position;
-    switch (step.kind) {
+    stepSeen_ = step_;
+    climber_.reset();
+    listener_.reset();
+    // Seen while the step before ran: gone now, it was taken early (a fight carried the
+    // player into the zone, or beat the warrior), and the step is done at once.
+    lastTarget_ = std::exchange(nextSeen_, std::nullopt);
+    counterAtStart_ = counterValue(view, counterOf(step.kind));
+}
+
+void Bot::noteNextTarget(const PlayerView& view, const LevelWalk& walk, const SeenObject& me) {
+    if (step_ + 1 < walk.steps.size()) {
+        if (const auto next =
+                findInLevel(view, level_, walk.steps[step_ + 1].target, me.position)) {
+            nextSeen_ = next->position;
+        }
+    }
+}
+
+bool Bot::taskDone(const PlayerView& view, const Step& step, const SeenObject& target) {
+    // The counter line went up, or the tree was seen to fall: felled, broken or beaten.
+    const int counter = counterValue(view, counterOf(step.kind));
+    return (counter >= 0 && counterAtStart_ >= 0 && counter > counterAtStart_) ||
+           (step.kind == StepKind::Fell && fall_.fallen(target));
+}
+
+void Bot::finishStep(BotInput& input) {
+    lastTarget_.reset();
+    ++step_;
+    input.steer(0, 0);
+}
+
+void Bot::playStep(const PlayerView& view, BotInput& input, StepKind kind, const SeenObject& me,
+                   const SeenObject& target) {
+    switch (kind) {
     case StepKind::GoTo:
-        steerTo(view, input, *me, t);
+        steerTo(view, input, me, target.position);
         return;
     case StepKind::Talk:
-        input.steer(0, 0);
+        input.steer(0, 0); // The conversation's taps are the menus' (see menus()).
         return;
     case StepKind::Climb:
-        if (climber_.reached(me->position, t)) {
-            lastTarget_.reset();
-            ++step_;
-            input.steer(0, 0);
-            return;
-        }
-        if (const auto walkTo = climber_.act(view, input, me->position, t)) {
-            steerTo(view, input, *me, *walkTo);
-        }
+        climb(view, input, me, target.position);
         return;
-    case StepKind::Fell: {
-        // From the east, facing west: the trees fall away from the player.
-        const float standX = t.x + kTreeReach;
-        const bool aligned =
-            std::abs(me->position.z - t.z) < 0.4f && me->position.x > standX - 0.2f;
-        if (!aligned) {
-            steerTo(view, input, *me, {standX + 1.5f, 0, t.z});
-            return;
-        }
-        if (me->position.x - standX > 0.15f) {
-            steerAlong(view, input, -1, 0);
-            return;
-        }
-        if (!facing(view, input, *me, -1, 0)) {
-            return;
-        }
-        input.steer(0, 0);
-        strike(input);
+    case StepKind::Fell:
+        fell(view, input, me, target.position);
         return;
-    }
     case StepKind::Fight:
-        // Walks up until he wakes and comes on (the fight takes over); once his bar is empty
-        // he is left to fall.
-        if (Fighter::beaten(view, target->path)) {
-            lastTarget_.reset();
-            ++step_;
-            input.steer(0, 0);
-            return;
-        }
-        steerTo(view, input, *me, t);
+        approachWarrior(view, input, me, target);
         return;
     case StepKind::Complete:
-        // The zone takes the player only as he steps in once the task is done: till then
-        // he waits short of it (stepping out again if a fight carried him in).
-        if (!countersFull(view)) {
-            const float d = flatDistance(me->position, t);
-            if (d < kShortOfZone) {
-                steerAlong(view, input, me->position.x - t.x, me->position.z - t.z);
-            } else if (d < kShortOfZone + 1) {
-                input.steer(0, 0);
-            } else {
-                steerTo(view, input, *me, t);
-            }
-            return;
-        }
-        steerTo(view, input, *me, t);
+        complete(view, input, me, target.position);
         return;
-    case StepKind::Break: {
-        // The weapon's volume must be clear of the target at rest and inside it at the
-        // swing's end: a band of distances between the two.
-        const float radius = kStoneRadius;
-        const float nearest = kWeaponRest + radius + 0.05f;
-        // Stands near the inner edge: the blade's sides reach less far than its middle.
-        const float farthest = std::min(nearest + 0.2f, kWeaponSwing + radius - 0.1f);
-        const float distance = flatDistance(me->position, t);
-        // Slows down near the band, which a running step of a long frame would jump over.
-        if (distance > farthest + kSlowDown) {
-            steerTo(view, input, *me, t);
-            return;
-        }
-        if (distance > farthest) {
-            steerAlong(view, input, t.x - me->position.x, t.z - me->position.z, kSlowStick);
-            return;
-        }
-        if (distance < nearest) {
-            steerAlong(view, input, me->position.x - t.x, me->position.z - t.z, kSlowStick);
-            return;
-        }
-        if (!facing(view, input, *me, t.x - me->position.x, t.z - me->position.z)) {
-            return;
-        }
+    case StepKind::Break:
+        breakStone(view, input, me, target.position);
+        return;
+    }
+}
+
+void Bot::climb(const PlayerView& view, BotInput& input, const SeenObject& me, Vector3 t) {
+    if (climber_.reached(me.position, t)) {
+        finishStep(input);
+        return;
+    }
+    if (const auto walkTo = climber_.act(view, input, me.position, t)) {
+        steerTo(view, input, me, *walkTo);
+    }
+}
+
+void Bot::fell(const PlayerView& view, BotInput& input, const SeenObject& me, Vector3 t) {
+    // From the east, facing west: the trees fall away from the player.
+    const float standX = t.x + kTreeReach;
+    const bool aligned = std::abs(me.position.z - t.z) < 0.4f && me.position.x > standX - 0.2f;
+    if (!aligned) {
+        steerTo(view, input, me, {standX + 1.5f, 0, t.z});
+        return;
+    }
+    if (me.position.x - standX > 0.15f) {
+        steerAlong(view, input, -1, 0);
+        return;
+    }
+    if (!facing(view, input, me, -1, 0)) {
+        return;
+    }
+    input.steer(0, 0);
+    strike(input);
+}
+
+void Bot::approachWarrior(const PlayerView& view, BotInput& input, const SeenObject& me,
+                          const SeenObject& warrior) {
+    // Walks up until he wakes and comes on (the fight takes over); once his bar is empty he
+    // is left to fall.
+    if (Fighter::beaten(view, warrior.path)) {
+        finishStep(input);
+        return;
+    }
+    steerTo(view, input, me, warrior.position);
+}
+
+void Bot::complete(const PlayerView& view, BotInput& input, const SeenObject& me, Vector3 t) {
+    // The zone takes the player only as he steps in once the task is done: till then he
+    // waits short of it (stepping out again if a fight carried him in).
+    if (countersFull(view)) {
+        steerTo(view, input, me, t);
+        return;
+    }
+    const float d = flatDistance(me.position, t);
+    if (d < kShortOfZone) {
+        steerAlong(view, input, me.position.x - t.x, me.position.z - t.z);
+    } else if (d < kShortOfZone + 1) {
         input.steer(0, 0);
-        strike(input);
+    } else {
+        steerTo(view, input, me, t);
+    }
+}
+
+void Bot::breakStone(const PlayerView& view, BotInput& input, const SeenObject& me, Vector3 t) {
+    // The weapon's volume must be clear of the target at rest and inside it at the swing's
+    // end: a band of distances between the two.
+    const float radius = kStoneRadius;
+    const float nearest = kWeaponRest + radius + 0.05f;
+    // Stands near the inner edge: the blade's sides reach less far than its middle.
+    const float farthest = std::min(nearest + 0.2f, kWeaponSwing + radius - 0.1f);
+    const float distance = flatDistance(me.position, t);
+    // Slows down near the band, which a running step of a long frame would jump over.
+    if (distance > farthest + kSlowDown) {
+        steerTo(view, input, me, t);
         return;
     }
+    if (distance > farthest) {
+        steerAlong(view, input, t.x - me.position.x, t.z - me.position.z, kSlowStick);
+        return;
     }
+    if (distance < nearest) {
+        steerAlong(view, input, me.position.x - t.x, me.position.z - t.z, kSlowStick);
+        return;
+    }
+    if (!facing(view, input, me, t.x - me.position.x, t.z - me.position.z)) {
+        return;
+    }
+    input.steer(0, 0);
+    strike(input);
 }
 
 } // namespace canopy::autoplay

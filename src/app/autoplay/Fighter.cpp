@@ -172,78 +172,101 @@ FightMove Fighter::decide(const FightSight& sight,
                           const std::function<bool(Vector3)>& landingClear) {
     const bool hurt = lastHealth_ && sight.health < *lastHealth_ - kBarDrop;
     lastHealth_ = sight.health;
-    FightMove move;
-    const auto finish = [this](FightMove m) {
-        stillFrames_ = m.stickAmount == 0 ? stillFrames_ + 1 : 0;
-        return m;
-    };
-    if (phase_ == Phase::Rolling) {
-        ++phaseFrames_;
-        if (phaseFrames_ < static_cast<int>(kRollSeconds / frameTime_)) {
-            return finish(dashing(
-                phaseFrames_ < static_cast<int>(kPushSeconds / frameTime_) ? 1.0f : kLightDash));
-        }
-        phase_ = Phase::Ready;
-        phaseFrames_ = 0;
+    if (const auto rolling = keepRolling()) {
+        return settle(*rolling);
     }
-    // The nearest awake warrior still standing, and how many crowd the player.
-    const Foe* foe = nullptr;
-    float nearest = std::numeric_limits<float>::infinity();
-    int crowd = 0;
-    Vector3 crowdCentre;
+    const Closest closest = closestFoes(sight);
+    if (const auto swinging = keepSwinging(sight, hurt)) {
+        return settle(*swinging);
+    }
+    return settle(engage(sight, closest, hurt, landingClear));
+}
+
+FightMove Fighter::settle(FightMove move) {
+    stillFrames_ = move.stickAmount == 0 ? stillFrames_ + 1 : 0;
+    return move;
+}
+
+std::optional<FightMove> Fighter::keepRolling() {
+    if (phase_ != Phase::Rolling) {
+        return std::nullopt;
+    }
+    ++phaseFrames_;
+    if (phaseFrames_ < static_cast<int>(kRollSeconds / frameTime_)) {
+        return dashing(phaseFrames_ < static_cast<int>(kPushSeconds / frameTime_) ? 1.0f
+                                                                                  : kLightDash);
+    }
+    phase_ = Phase::Ready;
+    phaseFrames_ = 0;
+    return std::nullopt;
+}
+
+Fighter::Closest Fighter::closestFoes(const FightSight& sight) {
+    Closest c;
     for (const Foe& f : sight.foes) {
         if (!f.awake || f.health <= kBarDrop) {
             continue;
         }
         const float d = flatDistance(sight.me, f.position);
         if (d < kCrowd) {
-            ++crowd;
-            crowdCentre = crowdCentre + f.position;
+            ++c.crowd;
+            c.crowdCentre = c.crowdCentre + f.position;
         }
-        if (d < nearest) {
-            nearest = d;
-            foe = &f;
+        if (d < c.distance) {
+            c.distance = d;
+            c.foe = &f;
         }
     }
-    if (phase_ == Phase::Swinging) {
-        ++phaseFrames_;
-        const Foe* struck = nullptr;
-        for (const Foe& f : sight.foes) {
-            if (f.path == swingAt_) {
-                struck = &f;
-            }
-        }
-        // Locked by the swing, the character rolls the way the dash stick showed before it.
-        const bool landed = !struck || struck->health < foeHealthAtSwing_ - kBarDrop;
-        if (landed || hurt) {
-            return finish(roll({wayX_, 0, wayZ_}));
-        }
-        if (phaseFrames_ < static_cast<int>(kSwingSeconds / frameTime_)) {
-            return finish(dashing(kLightDash));
-        }
-        phase_ = Phase::Ready;
-        phaseFrames_ = 0;
+    return c;
+}
+
+std::optional<FightMove> Fighter::keepSwinging(const FightSight& sight, bool hurt) {
+    if (phase_ != Phase::Swinging) {
+        return std::nullopt;
     }
-    if (!foe || nearest > kEngage) {
-        return finish(move);
+    ++phaseFrames_;
+    const Foe* struck = nullptr;
+    for (const Foe& f : sight.foes) {
+        if (f.path == swingAt_) {
+            struck = &f;
+        }
+    }
+    // Locked by the swing, the character rolls the way the dash stick showed before it.
+    const bool landed = !struck || struck->health < foeHealthAtSwing_ - kBarDrop;
+    if (landed || hurt) {
+        return roll({wayX_, 0, wayZ_});
+    }
+    if (phaseFrames_ < static_cast<int>(kSwingSeconds / frameTime_)) {
+        return dashing(kLightDash);
+    }
+    phase_ = Phase::Ready;
+    phaseFrames_ = 0;
+    return std::nullopt;
+}
+
+FightMove Fighter::engage(const FightSight& sight, const Closest& closest, bool hurt,
+                          const std::function<bool(Vector3)>& landingClear) {
+    const Foe* foe = closest.foe;
+    if (!foe || closest.distance > kEngage) {
+        return {};
     }
     if (hurt) {
-        return finish(roll(wayOut(sight, foe->position, false, landingClear)));
+        return roll(wayOut(sight, foe->position, false, landingClear));
     }
-    if (crowd >= 2) {
-        const Vector3 centre{crowdCentre.x / static_cast<float>(crowd), 0,
-                             crowdCentre.z / static_cast<float>(crowd)};
-        return finish(roll(wayOut(sight, centre, false, landingClear)));
+    if (closest.crowd >= 2) {
+        const auto crowd = static_cast<float>(closest.crowd);
+        const Vector3 centre{closest.crowdCentre.x / crowd, 0, closest.crowdCentre.z / crowd};
+        return roll(wayOut(sight, centre, false, landingClear));
     }
     const Vector3 toMe = flatDirection(foe->position, sight.me);
     const float closing = foe->velocity.x * toMe.x + foe->velocity.z * toMe.z;
-    if (nearest < kTooClose || (nearest < kSpearReach && closing < kComing)) {
-        return finish(roll(wayOut(sight, foe->position, false, landingClear)));
+    if (closest.distance < kTooClose || (closest.distance < kSpearReach && closing < kComing)) {
+        return roll(wayOut(sight, foe->position, false, landingClear));
     }
-    if (closing < kComing && nearest > kWatch) {
-        return finish(move); // Awake but not coming: the walkthrough's step goes on.
+    if (closing < kComing && closest.distance > kWatch) {
+        return {}; // Awake but not coming: the walkthrough's step goes on.
     }
-    return finish(ready(sight, *foe, landingClear));
+    return ready(sight, *foe, landingClear);
 }
 
 FightMove Fighter::ready(const FightSight& sight, const Foe& foe,

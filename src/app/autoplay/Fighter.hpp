@@ -11,6 +11,7 @@
 #include "app/autoplay/BotInput.hpp"
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -74,7 +75,25 @@ private:
         bool awake = false;
     };
 
+    /// The nearest awake warrior still standing, and how many crowd the player.
+    struct Closest {
+        const Foe* foe = nullptr;
+        float distance = std::numeric_limits<float>::infinity();
+        int crowd = 0;
+        Vector3 crowdCentre; // The sum of their positions.
+    };
+
     std::vector<Foe> look(const PlayerView& view, const std::string& level);
+    /// Counts the frames the movement stick rests.
+    FightMove settle(FightMove move);
+    /// The roll under way, while it lasts.
+    std::optional<FightMove> keepRolling();
+    static Closest closestFoes(const FightSight& sight);
+    /// The swing under way, while it lasts: the roll out once it lands or a hit is taken.
+    std::optional<FightMove> keepSwinging(const FightSight& sight, bool hurt);
+    /// Ready for the closest warrior: rolling out, waiting or striking.
+    FightMove engage(const FightSight& sight, const Closest& closest, bool hurt,
+                     const std::function<bool(Vector3)>& landingClear);
     FightMove ready(const FightSight& sight, const Foe& foe,
                     const std::function<bool(Vector3)>& landingClear);
     /// The way to roll from `awayFrom`: straight away, or the nearest turn of it whose roll

@@ -1,5 +1,7 @@
 #include "app/autoplay/Recording.hpp"
 
+#include "platform/compat/Portability.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -58,13 +60,13 @@ std::optional<std::string> unescaped(std::string_view text) {
 /// Shortest text that reads back as the same value.
 template <class T> std::string number(T value) {
     char text[64];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    const auto [end, ec] = toChars(text, text + sizeof text, value);
     return ec == std::errc() ? std::string(text, end) : std::string("0");
 }
 
 template <class T> std::optional<T> readNumber(std::string_view text) {
     T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = fromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
         return std::nullopt;
     }
@@ -129,6 +131,46 @@ bool readToken(std::string_view token, InputSample& out) {
     default:
         return false;
     }
+}
+
+/// Takes a header line's value into the header; false when it does not read as one.
+bool readHeaderValue(std::string_view key, std::string_view value, RecordingHeader& h) {
+    if (key == "seed") {
+        const auto seed = readNumber<std::uint64_t>(value);
+        h.seed = seed.value_or(0);
+        return seed.has_value();
+    }
+    if (key == "dt") {
+        const auto dt = readNumber<double>(value);
+        h.frameTime = dt.value_or(0);
+        return dt && *dt > 0 && *dt <= 1;
+    }
+    if (key == "levels") {
+        h.levels = value == "all" ? std::nullopt : parseLevelSpan(value);
+        return value == "all" || h.levels.has_value();
+    }
+    const auto x = value.find('x');
+    const auto w = readNumber<int>(value.substr(0, x));
+    const auto height =
+        x == std::string_view::npos ? std::nullopt : readNumber<int>(value.substr(x + 1));
+    h.screenWidth = w.value_or(0);
+    h.screenHeight = height.value_or(0);
+    return w && height && *w > 0 && *height > 0;
+}
+
+/// Reads a frame line ("f" and its tokens) into `frame`; what is wrong with it, or empty.
+std::string readFrameLine(const std::string& line, InputSample& frame) {
+    std::istringstream tokens(line);
+    std::string token;
+    if (!(tokens >> token) || token != "f") {
+        return "a frame line starts with \"f\", got \"" + line + "\"";
+    }
+    while (tokens >> token) {
+        if (!readToken(token, frame)) {
+            return "bad frame token \"" + token + "\"";
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -209,43 +251,16 @@ RecordingRead readRecording(std::istream& in) {
             return fail(std::string("expected \"") + key + " ...\", got \"" + line + "\"");
         }
         const std::string_view value = std::string_view(line).substr(prefix.size());
-        bool ok = false;
-        if (prefix == "seed ") {
-            const auto seed = readNumber<std::uint64_t>(value);
-            ok = seed.has_value();
-            r.header.seed = seed.value_or(0);
-        } else if (prefix == "dt ") {
-            const auto dt = readNumber<double>(value);
-            ok = dt && *dt > 0 && *dt <= 1;
-            r.header.frameTime = dt.value_or(0);
-        } else if (prefix == "levels ") {
-            r.header.levels = value == "all" ? std::nullopt : parseLevelSpan(value);
-            ok = value == "all" || r.header.levels.has_value();
-        } else {
-            const auto x = value.find('x');
-            const auto w = readNumber<int>(value.substr(0, x));
-            const auto h =
-                x == std::string_view::npos ? std::nullopt : readNumber<int>(value.substr(x + 1));
-            ok = w && h && *w > 0 && *h > 0;
-            r.header.screenWidth = w.value_or(0);
-            r.header.screenHeight = h.value_or(0);
-        }
+        const bool ok = readHeaderValue(key, value, r.header);
         if (!ok) {
             return fail(std::string("bad ") + key + " \"" + std::string(value) + "\"");
         }
     }
     while (std::getline(in, line)) {
         ++number;
-        std::istringstream tokens(line);
-        std::string token;
-        if (!(tokens >> token) || token != "f") {
-            return fail("a frame line starts with \"f\", got \"" + line + "\"");
-        }
         InputSample frame;
-        while (tokens >> token) {
-            if (!readToken(token, frame)) {
-                return fail("bad frame token \"" + token + "\"");
-            }
+        if (std::string problem = readFrameLine(line, frame); !problem.empty()) {
+            return fail(problem);
         }
         r.frames.push_back(std::move(frame));
     }

@@ -2,6 +2,7 @@
 
 #include "app/GameRuntime.hpp"
 #include "app/desktop/GlHeaders.hpp"
+#include "app/desktop/GlProgram.hpp"
 #include "app/desktop/InterfaceRenderer.hpp"
 #include "app/desktop/OnScreenControls.hpp"
 #include "app/desktop/SceneRenderer.hpp"
@@ -99,6 +100,10 @@ struct DesktopSession::Impl {
     void ensureTarget();
     Vector2 toPixels(float x, float y) const;
     void handle(const SDL_Event& e, bool& keepRunning);
+    void keyPressed(SDL_Scancode key);
+    void mouseButton(const SDL_MouseButtonEvent& e, bool down);
+    void mouseWheel(const SDL_MouseWheelEvent& e);
+    void finger(const SDL_TouchFingerEvent& e, std::uint32_t type);
     void pointerDown(std::int64_t pointer, Vector2 p);
     void pointerMove(std::int64_t pointer, Vector2 p);
     void pointerUp(std::int64_t pointer, Vector2 p);
@@ -107,7 +112,15 @@ struct DesktopSession::Impl {
     bool panelShown() const;
     void followScenarioScreen();
     void updateControls();
+    void layoutControls();
 };
+
+void DesktopSession::Impl::layoutControls() {
+    const ScreenInsets in = runtime ? runtime->app().safeInsets() : ScreenInsets{};
+    controls.layout(Rect{in.left, in.top, static_cast<float>(width) - in.left - in.right,
+                         static_cast<float>(height) - in.top - in.bottom},
+                    minimumTouchSize());
+}
 
 void DesktopSession::Impl::updateControls() {
     // The character's controls belong where there is a character: menus go without them.
@@ -180,6 +193,10 @@ void DesktopSession::Impl::openWindow() {
         throw DesktopError(std::string("no OpenGL 3.3 or ES 3 context: ") + SDL_GetError());
     }
     SDL_GL_MakeCurrent(window, context);
+    if (GlProgram::contextIsGles()) {
+        // Some platforms (the browser's WebGL 2) hand out OpenGL ES for any version asked.
+        glsl = "#version 300 es";
+    }
     SDL_GL_SetSwapInterval(options.vsync && !options.hidden ? 1 : 0);
 
     IMGUI_CHECKVERSION();
@@ -220,7 +237,7 @@ void DesktopSession::Impl::resize() {
     if (runtime) {
         runtime->app().setScreenSize(width, height);
     }
-    controls.layout(width, height, minimumTouchSize());
+    layoutControls();
 }
 
 void DesktopSession::Impl::followScenarioScreen() {
@@ -330,19 +347,8 @@ void DesktopSession::Impl::handle(const SDL_Event& e, bool& keepRunning) {
         }
         break;
     case SDL_KEYDOWN:
-        if (e.key.repeat) {
-            break;
-        }
-        if (e.key.keysym.scancode == SDL_SCANCODE_F3) {
-            showStats = !showStats;
-        } else if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
-            fullscreen = !fullscreen;
-            SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            resize();
-        } else if (e.key.keysym.scancode == SDL_SCANCODE_F2) {
-            controlsWanted = !controlsWanted;
-        } else if (e.key.keysym.scancode == SDL_SCANCODE_F4) {
-            scene->setTriggerColumns(!scene->triggerColumns());
+        if (!e.key.repeat) {
+            keyPressed(e.key.keysym.scancode);
         }
         break;
     case SDL_MOUSEMOTION:
@@ -352,58 +358,80 @@ void DesktopSession::Impl::handle(const SDL_Event& e, bool& keepRunning) {
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID) {
-            break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID) {
+            mouseButton(e.button, e.type == SDL_MOUSEBUTTONDOWN);
         }
-        const Vector2 p = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
-                           : e.button.button == SDL_BUTTON_RIGHT  ? 1
-                           : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                                  : -1;
-        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (down && button == 0) {
-            pointerDown(-1, p);
-        } else if (button == 0) {
-            pointerUp(-1, p);
-        } else {
-            input->pointerMoved(-1, p);
-        }
-        input->pointerButton(-1, button, down);
         break;
-    }
-    case SDL_MOUSEWHEEL: {
-        // Rolled away from the player or pushed left (a tilting wheel, a touchpad's sideways
-        // swipe) scrolls toward the start; a flipped wheel reports its motion mirrored.
-        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-        runtime->service<Interface>().wheel(
-            toPixels(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
-            flip * (e.wheel.preciseY - e.wheel.preciseX));
+    case SDL_MOUSEWHEEL:
+        mouseWheel(e.wheel);
         break;
-    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        const Vector2 p{e.tfinger.x * static_cast<float>(width),
-                        e.tfinger.y * static_cast<float>(height)};
-        const auto id = static_cast<std::int64_t>(e.tfinger.fingerId & 0x7fffffffffffffff);
-        if (e.type == SDL_FINGERDOWN) {
-            pointerDown(id, p);
-            input->pointerButton(id, 0, true);
-        } else if (e.type == SDL_FINGERMOTION) {
-            pointerMove(id, p);
-        } else {
-            pointerUp(id, p);
-            input->pointerButton(id, 0, false);
-        }
+    case SDL_FINGERUP:
+        finger(e.tfinger, e.type);
         break;
-    }
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
         input->handleControllerEvent(e);
         break;
     default:
         break;
+    }
+}
+
+/// F3 shows the frame figures, F11 switches to full screen and back, F2 the touch controls.
+void DesktopSession::Impl::keyPressed(SDL_Scancode key) {
+    if (key == SDL_SCANCODE_F3) {
+        showStats = !showStats;
+    } else if (key == SDL_SCANCODE_F11) {
+        fullscreen = !fullscreen;
+        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        resize();
+    } else if (key == SDL_SCANCODE_F2) {
+        controlsWanted = !controlsWanted;
+    } else if (key == SDL_SCANCODE_F4) {
+        scene->setTriggerColumns(!scene->triggerColumns());
+    }
+}
+
+/// The left button is the pointer's press; the others reach the input layer only.
+void DesktopSession::Impl::mouseButton(const SDL_MouseButtonEvent& e, bool down) {
+    const Vector2 p = toPixels(static_cast<float>(e.x), static_cast<float>(e.y));
+    const int button = e.button == SDL_BUTTON_LEFT     ? 0
+                       : e.button == SDL_BUTTON_RIGHT  ? 1
+                       : e.button == SDL_BUTTON_MIDDLE ? 2
+                                                       : -1;
+    if (down && button == 0) {
+        pointerDown(-1, p);
+    } else if (button == 0) {
+        pointerUp(-1, p);
+    } else {
+        input->pointerMoved(-1, p);
+    }
+    input->pointerButton(-1, button, down);
+}
+
+void DesktopSession::Impl::mouseWheel(const SDL_MouseWheelEvent& e) {
+    // Rolled away from the player or pushed left (a tilting wheel, a touchpad's sideways
+    // swipe) scrolls toward the start; a flipped wheel reports its motion mirrored.
+    const float flip = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    runtime->service<Interface>().wheel(
+        toPixels(static_cast<float>(e.mouseX), static_cast<float>(e.mouseY)),
+        flip * (e.preciseY - e.preciseX));
+}
+
+void DesktopSession::Impl::finger(const SDL_TouchFingerEvent& e, std::uint32_t type) {
+    const Vector2 p{e.x * static_cast<float>(width), e.y * static_cast<float>(height)};
+    const auto id = static_cast<std::int64_t>(e.fingerId & 0x7fffffffffffffff);
+    if (type == SDL_FINGERDOWN) {
+        pointerDown(id, p);
+        input->pointerButton(id, 0, true);
+    } else if (type == SDL_FINGERMOTION) {
+        pointerMove(id, p);
+    } else {
+        pointerUp(id, p);
+        input->pointerButton(id, 0, false);
     }
 }
 
@@ -462,6 +490,13 @@ void DesktopSession::click(Vector2 point) {
     impl_->input->pointerButton(-1, 0, false);
 }
 
+void DesktopSession::setSafeInsets(const ScreenInsets& insets) {
+    if (!(insets == impl_->runtime->app().safeInsets())) {
+        impl_->runtime->app().setSafeInsets(insets);
+        impl_->layoutControls();
+    }
+}
+
 void DesktopSession::requestWindowSize(int width, int height) {
     SDL_SetWindowSize(impl_->window, width, height);
 }
@@ -482,6 +517,10 @@ bool DesktopSession::beginFrame() {
     s.lastBegin = now;
     s.simulationStart = now;
     return keepRunning;
+}
+
+void DesktopSession::restartClock() {
+    impl_->lastBegin = secondsNow();
 }
 
 double DesktopSession::frameTime() {

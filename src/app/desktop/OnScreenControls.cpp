@@ -28,6 +28,126 @@ OnScreenControl stick(std::string label, std::string axisX, std::string axisY, f
     return c;
 }
 
+/// The character's action panel is drawn at fixed pixels whatever the screen: its weapon
+/// block at x 1000 to 1205 from y 260 down to 710 and its gesture rows from x 585 along the
+/// bottom (y 650 to 710). Where the right-hand group would reach into the weapon block it
+/// moves left of it, and the debug strip's rows end short of the blocks at their height.
+constexpr Rect kWeaponBlock{1000, 260, 205, 450};
+constexpr Rect kGestureBlock{585, 650, 415, 60};
+constexpr int kActionButtons = 8;
+
+/// Where the groups go on one screen, in pixels.
+struct ControlPlan {
+    float w = 0, h = 0, margin = 0, gap = 0;
+    float stick = 0, key = 0, action = 0, pedal = 0, stripW = 0, stripH = 0, fold = 0;
+    float stickTop = 0, keyTop = 0;
+    float right = 0;                   // The right-hand group's right edge.
+    float leftEdge = 0, rightEdge = 0; // Of the room between the sticks.
+    int perRow = 1;                    // Action buttons in a row.
+    float actionTop = 0;
+};
+
+ControlPlan planControls(int width, int height, float minimumSize) {
+    ControlPlan p;
+    const float s = canvasScale({static_cast<float>(width), static_cast<float>(height)});
+    p.w = static_cast<float>(width);
+    p.h = static_cast<float>(height);
+    const auto side = [&](float reference) { return std::max(reference * s, minimumSize); };
+    p.margin = 24 * s;
+    p.gap = 8 * s;
+    p.stick = side(170);
+    p.key = side(60);
+    p.action = side(62);
+    p.pedal = side(72);
+    p.stripW = side(42);
+    p.stripH = side(30);
+    p.fold = side(72);
+    p.stickTop = p.h - p.stripH - 2 * p.margin - p.stick;
+    p.keyTop = p.h - p.stripH - 3 * p.margin - p.stick - p.key;
+    p.right = p.w - p.margin;
+    if (overlaps(
+            Rect{p.right - p.stick, p.keyTop, p.stick, p.h - p.stripH - 2 * p.margin - p.keyTop},
+            kWeaponBlock)) {
+        p.right = kWeaponBlock.x - p.gap;
+    }
+    p.leftEdge = p.margin + p.stick + p.gap;
+    p.rightEdge = p.right - p.stick - p.gap;
+    p.perRow = std::clamp(static_cast<int>((p.rightEdge - p.leftEdge + p.gap) / (p.action + p.gap)),
+                          1, kActionButtons);
+    const int actionRows = (kActionButtons + p.perRow - 1) / p.perRow;
+    p.actionTop = p.h - p.stripH - 2 * p.margin - static_cast<float>(actionRows) * p.action -
+                  static_cast<float>(actionRows - 1) * p.gap;
+    return p;
+}
+
+/// The end of the debug strip's row at `top`: short of the panel's blocks at its height.
+float stripRowEnd(const ControlPlan& p, float top, float limit) {
+    float end = std::min(p.w - p.margin * 0.5f, limit);
+    for (const Rect& block : {kGestureBlock, kWeaponBlock}) {
+        if (top < block.y + block.height && top + p.stripH > block.y) {
+            end = std::min(end, block.x - p.gap);
+        }
+    }
+    return end;
+}
+
+/// The strip runs right of its fold button, flush with the bottom edge; when the row is full
+/// it goes on in rows above the action buttons, between the sticks.
+Rect stripRect(const ControlPlan& p, int column) {
+    for (int row = 0;; ++row) {
+        const float top =
+            row == 0 ? p.h - p.stripH : p.actionTop - static_cast<float>(row) * (p.stripH + p.gap);
+        const float from = row == 0 ? p.margin * 0.5f + p.fold + p.gap : p.leftEdge;
+        const float end = stripRowEnd(p, top, row == 0 ? p.w : p.rightEdge);
+        const int fits = std::max(1, static_cast<int>((end - from + p.gap) / (p.stripW + p.gap)));
+        if (column < fits) {
+            return {from + static_cast<float>(column) * (p.stripW + p.gap), top, p.stripW,
+                    p.stripH};
+        }
+        column -= fits;
+    }
+}
+
+/// Between the sticks, in as many rows as the width needs.
+Rect actionRect(const ControlPlan& p, int button) {
+    const int column = button % p.perRow, row = button / p.perRow;
+    const int inRow = std::min(p.perRow, kActionButtons - row * p.perRow);
+    const float rowWidth = static_cast<float>(inRow) * (p.action + p.gap) - p.gap;
+    return {(p.leftEdge + p.rightEdge) * 0.5f - rowWidth * 0.5f +
+                static_cast<float>(column) * (p.action + p.gap),
+            p.h - p.stripH - 2 * p.margin - p.action - static_cast<float>(row) * (p.action + p.gap),
+            p.action, p.action};
+}
+
+/// The control's place; `button` and `strip` count the action buttons and the debug strip's
+/// controls placed so far.
+Rect placeOf(const OnScreenControl& c, const ControlPlan& p, int& button, int& strip) {
+    switch (c.kind) {
+    case Kind::Stick:
+        return c.name == "Horizontal" ? Rect{p.margin, p.stickTop, p.stick, p.stick}
+                                      : Rect{p.right - p.stick, p.stickTop, p.stick, p.stick};
+    case Kind::Fold:
+        return {p.margin * 0.5f, p.h - p.stripH, p.fold, p.stripH}; // Level with the strip.
+    case Kind::Button:
+    case Kind::Axis:
+    case Kind::Key:
+        break;
+    }
+    if (c.debug) {
+        return stripRect(p, strip++);
+    }
+    if (c.pedal) {
+        // Above the camera keys on the right, the throttle outermost.
+        const float edge = p.right - (c.value < 0 ? p.pedal + p.gap : 0.0f);
+        return {edge - p.pedal, p.keyTop - p.gap - p.pedal, p.pedal, p.pedal};
+    }
+    if (c.kind == Kind::Key) {
+        const float edge = p.right - (c.name == "Q" ? p.key + p.gap : 0.0f);
+        return {edge - p.key, p.keyTop, p.key, p.key};
+    }
+    return actionRect(p, button++);
+}
+
 } // namespace
 
 OnScreenControls::OnScreenControls() {
@@ -77,104 +197,24 @@ OnScreenControls::OnScreenControls() {
     layout(1280, 720, 0);
 }
 
+void OnScreenControls::layout(const Rect& area, float minimumSize) {
+    layout(static_cast<int>(area.width), static_cast<int>(area.height), minimumSize);
+    for (OnScreenControl& c : controls_) {
+        c.rect.x += area.x;
+        c.rect.y += area.y;
+    }
+}
+
 void OnScreenControls::layout(int width, int height, float minimumSize) {
     // Planned on the 1280 x 720 reference screen and scaled as the interface's canvas is;
     // each control keeps at least `minimumSize` pixels a side, so a finger can hit it on a
     // small screen. The movement stick holds the lower left corner, the dash stick the lower
     // right with the camera swings above it, the action buttons the lower middle; all keep
     // clear of the pause button and the countdown along the top edge.
-    //
-    // The character's action panel is drawn at fixed pixels whatever the screen: its weapon
-    // block at x 1000 to 1205 from y 260 down to 710 and its gesture rows from x 585 along
-    // the bottom (y 650 to 710). Where the right-hand group would reach into the weapon block
-    // it moves left of it, and the debug strip's rows end short of the blocks at their height.
-    constexpr Rect kWeaponBlock{1000, 260, 205, 450};
-    constexpr Rect kGestureBlock{585, 650, 415, 60};
-    const float s = canvasScale({static_cast<float>(width), static_cast<float>(height)});
-    const auto w = static_cast<float>(width), h = static_cast<float>(height);
-    const auto side = [&](float reference) { return std::max(reference * s, minimumSize); };
-    const float margin = 24 * s, gap = 8 * s;
-    const float stick = side(170), key = side(60), action = side(62), pedal = side(72);
-    const float stripW = side(42), stripH = side(30), fold = side(72);
-    const float stickTop = h - stripH - 2 * margin - stick;
-    const float keyTop = h - stripH - 3 * margin - stick - key;
-    float right = w - margin; // The right-hand group's right edge.
-    if (overlaps(Rect{right - stick, keyTop, stick, h - stripH - 2 * margin - keyTop},
-                 kWeaponBlock)) {
-        right = kWeaponBlock.x - gap;
-    }
+    const ControlPlan plan = planControls(width, height, minimumSize);
     int button = 0, strip = 0;
-    constexpr int kActionButtons = 8;
-    const float leftEdge = margin + stick + gap, rightEdge = right - stick - gap;
-    const float between = rightEdge - leftEdge;
-    const int perRow =
-        std::clamp(static_cast<int>((between + gap) / (action + gap)), 1, kActionButtons);
-    const int actionRows = (kActionButtons + perRow - 1) / perRow;
-    const float actionTop = h - stripH - 2 * margin - static_cast<float>(actionRows) * action -
-                            static_cast<float>(actionRows - 1) * gap;
     for (OnScreenControl& c : controls_) {
-        switch (c.kind) {
-        case Kind::Stick:
-            c.rect = c.name == "Horizontal" ? Rect{margin, stickTop, stick, stick}
-                                            : Rect{right - stick, stickTop, stick, stick};
-            break;
-        case Kind::Button:
-        case Kind::Axis:
-        case Kind::Key:
-            if (c.debug) {
-                // The strip runs right of its fold button, flush with the bottom edge; when
-                // the row is full it goes on in rows above the action buttons, between the
-                // sticks. A row that reaches the height of one of the panel's blocks ends
-                // short of it.
-                const auto rowEnd = [&](float top, float limit) {
-                    float end = std::min(w - margin * 0.5f, limit);
-                    for (const Rect& block : {kGestureBlock, kWeaponBlock}) {
-                        if (top < block.y + block.height && top + stripH > block.y) {
-                            end = std::min(end, block.x - gap);
-                        }
-                    }
-                    return end;
-                };
-                int column = strip++;
-                for (int row = 0;; ++row) {
-                    const float top = row == 0
-                                          ? h - stripH
-                                          : actionTop - static_cast<float>(row) * (stripH + gap);
-                    const float from = row == 0 ? margin * 0.5f + fold + gap : leftEdge;
-                    const float end = rowEnd(top, row == 0 ? w : rightEdge);
-                    const int fits =
-                        std::max(1, static_cast<int>((end - from + gap) / (stripW + gap)));
-                    if (column < fits) {
-                        c.rect = {from + static_cast<float>(column) * (stripW + gap), top, stripW,
-                                  stripH};
-                        break;
-                    }
-                    column -= fits;
-                }
-            } else if (c.pedal) {
-                // Above the camera keys on the right, the throttle outermost.
-                const float edge = right - (c.value < 0 ? pedal + gap : 0.0f);
-                c.rect = {edge - pedal, keyTop - gap - pedal, pedal, pedal};
-            } else if (c.kind == Kind::Key) {
-                const float edge = right - (c.name == "Q" ? key + gap : 0.0f);
-                c.rect = {edge - key, keyTop, key, key};
-            } else {
-                // Between the sticks, in as many rows as the width needs.
-                const int column = button % perRow, row = button / perRow;
-                const int inRow = std::min(perRow, kActionButtons - row * perRow);
-                ++button;
-                const float rowWidth = static_cast<float>(inRow) * (action + gap) - gap;
-                c.rect = {(leftEdge + rightEdge) * 0.5f - rowWidth * 0.5f +
-                              static_cast<float>(column) * (action + gap),
-                          h - stripH - 2 * margin - action -
-                              static_cast<float>(row) * (action + gap),
-                          action, action};
-            }
-            break;
-        case Kind::Fold:
-            c.rect = {margin * 0.5f, h - stripH, fold, stripH}; // Level with the strip.
-            break;
-        }
+        c.rect = placeOf(c, plan, button, strip);
     }
 }
 

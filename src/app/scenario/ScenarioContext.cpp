@@ -94,29 +94,87 @@ std::optional<double> ScenarioContext::readSeconds(const ScenarioToken& token) {
     return readNumber(token, 0, kMaxSeconds);
 }
 
+namespace {
+
+std::optional<Value> expected(std::string& problem, std::string_view what,
+                              const std::string& text) {
+    problem = "expected " + std::string(what) + ", got " + text;
+    return std::nullopt;
+}
+
+/// x,y for a Vector2, x,y,z for a Vector3, r,g,b,a for a colour.
+std::optional<Value> parseVectorValue(const std::string& text, ValueKind kind,
+                                      std::string& problem) {
+    const std::size_t n = kind == ValueKind::Vector2 ? 2 : kind == ValueKind::Vector3 ? 3 : 4;
+    const auto f = parseFloats(text, n);
+    if (!f) {
+        return expected(problem, n == 2 ? "x,y" : n == 3 ? "x,y,z" : "r,g,b,a", text);
+    }
+    if (n == 2) {
+        return Value(Vector2{(*f)[0], (*f)[1]});
+    }
+    if (n == 3) {
+        return Value(Vector3{(*f)[0], (*f)[1], (*f)[2]});
+    }
+    return Value(Color{(*f)[0], (*f)[1], (*f)[2], (*f)[3]});
+}
+
+/// none, or a REF that resolves to an object (or to a component).
+std::optional<Value> parseReferenceValue(Runtime& runtime, const std::string& text, ValueKind kind,
+                                         std::string& problem) {
+    if (text == "none") {
+        return kind == ValueKind::Object ? Value(Ref<SceneObject>()) : Value(Ref<Component>());
+    }
+    const RefTarget t = resolveRef(runtime, text);
+    if (!t.resolved) {
+        problem = "reference " + text + " did not resolve: " + t.problem;
+        return std::nullopt;
+    }
+    if (kind == ValueKind::Object) {
+        return t.object ? std::optional<Value>(Value(Ref<SceneObject>(t.object)))
+                        : expected(problem, "an object", text);
+    }
+    return t.component ? std::optional<Value>(Value(Ref<Component>(t.component)))
+                       : expected(problem, "a component", text);
+}
+
+/// none, or an asset path that loads.
+std::optional<Value> parseAssetValue(Runtime& runtime, const std::string& text,
+                                     std::string& problem) {
+    if (text == "none") {
+        return Value(std::shared_ptr<Asset>());
+    }
+    try {
+        return Value(runtime.assets().load(text));
+    } catch (const LoadError& e) {
+        problem = e.what();
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 std::optional<Value> ScenarioContext::parseValue(const ScenarioToken& token, const FieldType& type,
                                                  std::string& problem) {
     const std::string& text = token.text;
-    auto bad = [&](const char* expected) -> std::optional<Value> {
-        problem = "expected " + std::string(expected) + ", got " + text;
-        return std::nullopt;
-    };
     switch (type.kind) {
     case ValueKind::Bool:
         if (!token.quoted && (text == "true" || text == "false")) {
             return Value(text == "true");
         }
-        return bad("true or false");
+        return expected(problem, "true or false", text);
     case ValueKind::Int: {
         const auto v = readInt(token);
-        return v ? std::optional<Value>(Value(*v)) : bad("an integer");
+        return v ? std::optional<Value>(Value(*v)) : expected(problem, "an integer", text);
     }
     case ValueKind::Float: {
         const auto v = readNumber(token);
-        return v ? std::optional<Value>(Value(static_cast<float>(*v))) : bad("a number");
+        return v ? std::optional<Value>(Value(static_cast<float>(*v)))
+                 : expected(problem, "a number", text);
     }
     case ValueKind::String:
-        return token.quoted ? std::optional<Value>(Value(text)) : bad("a quoted text");
+        return token.quoted ? std::optional<Value>(Value(text))
+                            : expected(problem, "a quoted text", text);
     case ValueKind::Enum: {
         if (const auto v = readInt(token)) {
             return Value(*v);
@@ -124,55 +182,17 @@ std::optional<Value> ScenarioContext::parseValue(const ScenarioToken& token, con
         if (const auto named = type.enumInfo->valueOf(text)) {
             return Value(*named);
         }
-        return bad("a value of the enumeration");
+        return expected(problem, "a value of the enumeration", text);
     }
     case ValueKind::Vector2:
     case ValueKind::Vector3:
-    case ValueKind::Color: {
-        const std::size_t n = type.kind == ValueKind::Vector2   ? 2
-                              : type.kind == ValueKind::Vector3 ? 3
-                                                                : 4;
-        const auto f = parseFloats(text, n);
-        if (!f) {
-            return bad(n == 2 ? "x,y" : n == 3 ? "x,y,z" : "r,g,b,a");
-        }
-        if (n == 2) {
-            return Value(Vector2{(*f)[0], (*f)[1]});
-        }
-        if (n == 3) {
-            return Value(Vector3{(*f)[0], (*f)[1], (*f)[2]});
-        }
-        return Value(Color{(*f)[0], (*f)[1], (*f)[2], (*f)[3]});
-    }
+    case ValueKind::Color:
+        return parseVectorValue(text, type.kind, problem);
     case ValueKind::Object:
-    case ValueKind::Component: {
-        if (text == "none") {
-            return type.kind == ValueKind::Object ? Value(Ref<SceneObject>())
-                                                  : Value(Ref<Component>());
-        }
-        const RefTarget t = resolveRef(runtime_, text);
-        if (!t.resolved) {
-            problem = "reference " + text + " did not resolve: " + t.problem;
-            return std::nullopt;
-        }
-        if (type.kind == ValueKind::Object) {
-            return t.object ? std::optional<Value>(Value(Ref<SceneObject>(t.object)))
-                            : bad("an object");
-        }
-        return t.component ? std::optional<Value>(Value(Ref<Component>(t.component)))
-                           : bad("a component");
-    }
-    case ValueKind::Asset: {
-        if (text == "none") {
-            return Value(std::shared_ptr<Asset>());
-        }
-        try {
-            return Value(runtime_.assets().load(text));
-        } catch (const LoadError& e) {
-            problem = e.what();
-            return std::nullopt;
-        }
-    }
+    case ValueKind::Component:
+        return parseReferenceValue(runtime_, text, type.kind, problem);
+    case ValueKind::Asset:
+        return parseAssetValue(runtime_, text, problem);
     default:
         problem = "values of kind " + std::string(kindName(type.kind)) + " cannot be written here";
         return std::nullopt;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace canopy {
@@ -155,5 +156,17 @@ private:
     std::map<AdSlot, int> shown_;
     std::map<AdSlot, Fill> fill_;
 };
+
+/// Makes an ad of a network and hands it to the simulator to track (and, with `keepAlive`, to
+/// hold for the whole run).
+template <class Ad, class... Args>
+std::shared_ptr<Ad> makeTrackedAd(const std::weak_ptr<AdSimulator>& simulator, bool keepAlive,
+                                  Args&&... args) {
+    auto ad = std::make_shared<Ad>(simulator, std::forward<Args>(args)...);
+    if (auto sim = simulator.lock()) {
+        sim->track(ad, keepAlive);
+    }
+    return ad;
+}
 
 } // namespace canopy

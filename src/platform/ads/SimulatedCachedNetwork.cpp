@@ -11,11 +11,10 @@ SimulatedCachedNetwork::~SimulatedCachedNetwork() = default;
 SilentInterstitial& SimulatedCachedNetwork::at(std::string_view name) {
     auto it = locations_.find(name);
     if (it == locations_.end()) {
-        auto made = std::make_shared<SilentInterstitial>(simulator_, AdSlot::Cached);
-        if (auto sim = simulator_.lock()) {
-            sim->track(made, true);
-        }
-        it = locations_.emplace(std::string(name), std::move(made)).first;
+        it = locations_
+                 .emplace(std::string(name),
+                          makeTrackedAd<SilentInterstitial>(simulator_, true, AdSlot::Cached))
+                 .first;
     }
     return *it->second;
 }

@@ -4,40 +4,31 @@
 
 #include "platform/ads/SimulatedPrimaryNetwork.hpp"
 
+#include "platform/ads/AdCallbacks.hpp"
+
 namespace canopy {
 
 namespace {
 
-void deliverCommon(const PrimaryAdEvents& events, AdEvent event) {
-    switch (event) {
-    case AdEvent::Opened:
-        events.opening();
-        break;
-    case AdEvent::Closed:
-        events.closed();
-        break;
-    case AdEvent::Left:
-        events.leavingApplication();
-        break;
-    default:
-        break;
-    }
+/// The five events of banners and interstitials, bound to their handler lists.
+void bindEvents(AdCallbacks& callbacks, const PrimaryAdEvents& events, bool lowersOnClose) {
+    callbacks
+        .onLoad([&events] { events.loaded(); },
+                [&events](const std::string& message) { events.failedToLoad(message); })
+        .on(AdEvent::Opened, [&events] { events.opening(); })
+        .on(
+            AdEvent::Closed, [&events] { events.closed(); }, lowersOnClose)
+        .on(AdEvent::Left, [&events] { events.leavingApplication(); });
 }
 
-void deliverLoad(const PrimaryAdEvents& events, bool success, const std::string& message) {
-    if (success) {
-        events.loaded();
-    } else {
-        events.failedToLoad(message);
-    }
-}
-
-class Banner final : public PrimaryBanner, public SimulatedAd {
+class Banner final : public PrimaryBanner, public BoundAd {
 public:
     Banner(std::weak_ptr<AdSimulator> sim, std::string unitId, BannerPosition position,
            std::size_t record)
-        : SimulatedAd(std::move(sim), AdSlot::PrimaryBanner), unitId_(std::move(unitId)),
-          position_(position), record_(record) {}
+        : BoundAd(std::move(sim), AdSlot::PrimaryBanner), unitId_(std::move(unitId)),
+          position_(position), record_(record) {
+        bindEvents(callbacks_, events, false);
+    }
 
     const std::string& unitId() const override { return unitId_; }
     BannerPosition position() const override { return position_; }
@@ -54,14 +45,13 @@ public:
         cancelLoad();
     }
     bool gone() const override { return destroyed_; }
-    void deliver(AdEvent event) override { deliverCommon(events, event); }
 
 private:
     void loadCompleted(bool success, const std::string& message) override {
         if (success) {
             setFlag(&BannerState::loaded, true);
         }
-        deliverLoad(events, success, message);
+        BoundAd::loadCompleted(success, message);
     }
     void setFlag(bool BannerState::*flag, bool value) {
         if (auto sim = simulator(); sim && !destroyed_) {
@@ -75,10 +65,12 @@ private:
     bool destroyed_ = false;
 };
 
-class Interstitial final : public PrimaryInterstitial, public SimulatedAd {
+class Interstitial final : public PrimaryInterstitial, public BoundAd {
 public:
     Interstitial(std::weak_ptr<AdSimulator> sim, std::string unitId)
-        : SimulatedAd(std::move(sim), AdSlot::PrimaryInterstitial), unitId_(std::move(unitId)) {}
+        : BoundAd(std::move(sim), AdSlot::PrimaryInterstitial), unitId_(std::move(unitId)) {
+        bindEvents(callbacks_, events, AdCallbacks::kLowersOverlay);
+    }
 
     const std::string& unitId() const override { return unitId_; }
     void load(const AdRequest&) override {
@@ -89,7 +81,7 @@ public:
     bool isLoaded() const override { return ready(); }
     void show() override {
         if (showOverlay(AdFormat::Interstitial)) {
-            post([this] { events.opening(); });
+            post([this] { deliver(AdEvent::Opened); });
         }
     }
     void destroy() override {
@@ -98,26 +90,29 @@ public:
         lowerOverlay();
     }
     bool gone() const override { return destroyed_; }
-    void deliver(AdEvent event) override {
-        if (event == AdEvent::Closed) {
-            lowerOverlay();
-        }
-        deliverCommon(events, event);
-    }
 
 private:
-    void loadCompleted(bool success, const std::string& message) override {
-        deliverLoad(events, success, message);
-    }
-
     std::string unitId_;
     bool destroyed_ = false;
 };
 
-class Rewarded final : public RewardedVideo, public SimulatedAd {
+class Rewarded final : public RewardedVideo, public BoundAd {
 public:
     explicit Rewarded(std::weak_ptr<AdSimulator> sim)
-        : SimulatedAd(std::move(sim), AdSlot::PrimaryRewarded) {}
+        : BoundAd(std::move(sim), AdSlot::PrimaryRewarded) {
+        callbacks_
+            .onLoad([this] { loaded(); },
+                    [this](const std::string& message) { failedToLoad(message); })
+            .on(AdEvent::Opened, [this] { opening(); })
+            .on(AdEvent::Started, [this] { started(); })
+            .on(AdEvent::Rewarded,
+                [this] {
+                    rewarded(AdReward{"reward", 1});
+                })
+            .on(
+                AdEvent::Closed, [this] { closed(); }, AdCallbacks::kLowersOverlay)
+            .on(AdEvent::Left, [this] { leavingApplication(); });
+    }
 
     void load(const AdRequest&, const std::string& unitId) override {
         unitId_ = unitId;
@@ -127,56 +122,20 @@ public:
     void show() override {
         if (showOverlay(AdFormat::RewardedVideo)) {
             post([this] {
-                opening();
-                started();
+                deliver(AdEvent::Opened);
+                deliver(AdEvent::Started);
             });
-        }
-    }
-    void deliver(AdEvent event) override {
-        switch (event) {
-        case AdEvent::Opened:
-            opening();
-            break;
-        case AdEvent::Started:
-            started();
-            break;
-        case AdEvent::Rewarded:
-            rewarded(AdReward{"reward", 1});
-            break;
-        case AdEvent::Closed:
-            lowerOverlay();
-            closed();
-            break;
-        case AdEvent::Left:
-            leavingApplication();
-            break;
-        default:
-            break;
         }
     }
 
 private:
-    void loadCompleted(bool success, const std::string& message) override {
-        if (success) {
-            loaded();
-        } else {
-            failedToLoad(message);
-        }
-    }
-
     std::string unitId_;
 };
 
 } // namespace
 
 SimulatedPrimaryNetwork::SimulatedPrimaryNetwork(std::weak_ptr<AdSimulator> simulator)
-    : simulator_(std::move(simulator)) {
-    auto rewarded = std::make_shared<Rewarded>(simulator_);
-    if (auto sim = simulator_.lock()) {
-        sim->track(rewarded, true);
-    }
-    rewarded_ = std::move(rewarded);
-}
+    : simulator_(std::move(simulator)), rewarded_(makeTrackedAd<Rewarded>(simulator_, true)) {}
 
 std::shared_ptr<PrimaryBanner> SimulatedPrimaryNetwork::createBanner(const std::string& unitId,
                                                                      BannerSize size,
@@ -187,20 +146,12 @@ std::shared_ptr<PrimaryBanner> SimulatedPrimaryNetwork::createBanner(const std::
     state.size = size;
     state.unitId = unitId;
     const std::size_t record = sim ? sim->addBanner(state) : 0;
-    auto banner = std::make_shared<Banner>(simulator_, unitId, position, record);
-    if (sim) {
-        sim->track(banner, true);
-    }
-    return banner;
+    return makeTrackedAd<Banner>(simulator_, true, unitId, position, record);
 }
 
 std::shared_ptr<PrimaryInterstitial>
 SimulatedPrimaryNetwork::createInterstitial(const std::string& unitId) {
-    auto ad = std::make_shared<Interstitial>(simulator_, unitId);
-    if (auto sim = simulator_.lock()) {
-        sim->track(ad, false);
-    }
-    return ad;
+    return makeTrackedAd<Interstitial>(simulator_, false, unitId);
 }
 
 } // namespace canopy

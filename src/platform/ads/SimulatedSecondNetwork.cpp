@@ -4,16 +4,29 @@
 
 #include "platform/ads/SimulatedSecondNetwork.hpp"
 
+#include "platform/ads/AdCallbacks.hpp"
+
 #include "platform/scene/SceneObject.hpp"
 
 namespace canopy {
 
 namespace {
 
-class Interstitial final : public SecondInterstitial, public SimulatedAd {
+class Interstitial final : public SecondInterstitial, public BoundAd {
 public:
     Interstitial(std::weak_ptr<AdSimulator> sim, std::string placementId)
-        : SimulatedAd(std::move(sim), AdSlot::Second), placementId_(std::move(placementId)) {}
+        : BoundAd(std::move(sim), AdSlot::Second), placementId_(std::move(placementId)) {
+        callbacks_
+            .onLoad([this] { callKept(didLoad); },
+                    [this](const std::string& message) { callKept(didFailWithError, message); })
+            .on(AdEvent::Impression, [this] { callKept(willLogImpression); })
+            .on(AdEvent::Clicked, [this] { callKept(didClick); })
+            .on(
+                AdEvent::Closed, [this] { callKept(didClose); }, AdCallbacks::kLowersOverlay)
+            .on(
+                AdEvent::Destroyed, [this] { callKept(activityDestroyed); },
+                AdCallbacks::kLowersOverlay);
+    }
 
     const std::string& placementId() const override { return placementId_; }
     void registerObject(Ref<SceneObject> owner) override {
@@ -30,7 +43,7 @@ public:
         if (disposed_ || !showOverlay(AdFormat::Interstitial)) {
             return false;
         }
-        post([this] { call(willLogImpression); });
+        post([this] { deliver(AdEvent::Impression); });
         return true;
     }
     void dispose() override {
@@ -42,43 +55,8 @@ public:
 
     bool gone() const override { return disposed_ || (registered_ && !owner_); }
     bool heldWhileLoading() const override { return true; }
-    void deliver(AdEvent event) override {
-        switch (event) {
-        case AdEvent::Impression:
-            call(willLogImpression);
-            break;
-        case AdEvent::Clicked:
-            call(didClick);
-            break;
-        case AdEvent::Closed:
-            lowerOverlay();
-            call(didClose);
-            break;
-        case AdEvent::Destroyed:
-            lowerOverlay();
-            call(activityDestroyed);
-            break;
-        default:
-            break;
-        }
-    }
 
 private:
-    void loadCompleted(bool success, const std::string& message) override {
-        if (success) {
-            call(didLoad);
-        } else if (!gone() && didFailWithError) {
-            const auto callback = didFailWithError; // The handler may replace it.
-            callback(message);
-        }
-    }
-    void call(const std::function<void()>& member) const {
-        if (!gone() && member) {
-            const auto callback = member;
-            callback();
-        }
-    }
-
     std::string placementId_;
     Ref<SceneObject> owner_;
     bool registered_ = false;
@@ -89,11 +67,7 @@ private:
 
 std::shared_ptr<SecondInterstitial>
 SimulatedSecondNetwork::createInterstitial(const std::string& placementId) {
-    auto ad = std::make_shared<Interstitial>(simulator_, placementId);
-    if (auto sim = simulator_.lock()) {
-        sim->track(ad, false);
-    }
-    return ad;
+    return makeTrackedAd<Interstitial>(simulator_, false, placementId);
 }
 
 } // namespace canopy

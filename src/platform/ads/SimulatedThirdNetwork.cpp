@@ -7,11 +7,7 @@
 namespace canopy {
 
 SimulatedThirdNetwork::SimulatedThirdNetwork(std::weak_ptr<AdSimulator> simulator)
-    : preload_(std::make_shared<SilentInterstitial>(simulator, AdSlot::Third)) {
-    if (auto sim = simulator.lock()) {
-        sim->track(preload_, true);
-    }
-}
+    : preload_(makeTrackedAd<SilentInterstitial>(simulator, true, AdSlot::Third)) {}
 
 void SimulatedThirdNetwork::preloadInterstitial() {
     if (started_) {

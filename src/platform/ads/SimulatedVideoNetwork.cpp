@@ -63,11 +63,7 @@ private:
 };
 
 SimulatedVideoNetwork::SimulatedVideoNetwork(std::weak_ptr<AdSimulator> simulator)
-    : video_(std::make_shared<Video>(simulator)) {
-    if (auto sim = simulator.lock()) {
-        sim->track(video_, true);
-    }
-}
+    : video_(makeTrackedAd<Video>(simulator, true)) {}
 
 void SimulatedVideoNetwork::initialize(const std::string& gameId, bool testMode) {
     gameId_ = gameId;

@@ -1,5 +1,6 @@
 #include "platform/animation/AnimatorController.hpp"
 
+#include "platform/compat/Portability.hpp"
 #include "platform/data/LoadError.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 
@@ -55,7 +56,7 @@ std::vector<std::string_view> words(std::string_view s) {
 
 double number(std::string_view text, const char* what) {
     double v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    const auto r = fromChars(text.data(), text.data() + text.size(), v);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
         !std::isfinite(v)) {
         throw LineError(std::string(what) + " \"" + std::string(text) + "\" is not a number");
@@ -204,15 +205,16 @@ void AnimatorController::readState(const std::string& line) {
     states_.push_back(std::move(s));
 }
 
-AnimatorCondition AnimatorController::readCondition(std::string_view text) const {
-    text = trim(text);
-    AnimatorCondition c;
+namespace {
+
+/// Splits "speed >= 2", "!grounded" or "attack" into the parameter and the comparison; the
+/// text of the value compared with, when there is one.
+std::string_view splitCondition(std::string_view text, AnimatorCondition& c) {
     static constexpr std::pair<std::string_view, AnimatorConditionOp> kOps[] = {
         {"==", AnimatorConditionOp::Equal},   {"!=", AnimatorConditionOp::NotEqual},
         {">=", AnimatorConditionOp::AtLeast}, {"<=", AnimatorConditionOp::AtMost},
         {">", AnimatorConditionOp::Greater},  {"<", AnimatorConditionOp::Less}};
     const auto opAt = text.find_first_of("=!<>", 1);
-    std::string_view valueText;
     if (opAt == std::string_view::npos) {
         c.op = AnimatorConditionOp::IsSet;
         if (!text.empty() && text[0] == '!') {
@@ -220,27 +222,22 @@ AnimatorCondition AnimatorController::readCondition(std::string_view text) const
             text = trim(text.substr(1));
         }
         c.parameter = std::string(text);
-    } else {
-        bool found = false;
-        for (const auto& [symbol, op] : kOps) {
-            if (text.substr(opAt, symbol.size()) == symbol) {
-                c.op = op;
-                valueText = trim(text.substr(opAt + symbol.size()));
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
-            throw LineError("\"" + std::string(text) + "\" has no comparison (== != > < >= <=)");
-        }
-        c.parameter = std::string(trim(text.substr(0, opAt)));
+        return {};
     }
-    const AnimatorParameterSpec* p = findParameter(c.parameter);
-    if (!p) {
-        throw LineError("no parameter \"" + c.parameter + "\"");
+    for (const auto& [symbol, op] : kOps) {
+        if (text.substr(opAt, symbol.size()) == symbol) {
+            c.op = op;
+            c.parameter = std::string(trim(text.substr(0, opAt)));
+            return trim(text.substr(opAt + symbol.size()));
+        }
     }
-    const bool compares = opAt != std::string_view::npos;
-    switch (p->kind) {
+    throw LineError("\"" + std::string(text) + "\" has no comparison (== != > < >= <=)");
+}
+
+/// Checks the comparison against the parameter's kind and reads the value compared with.
+void readConditionValue(AnimatorCondition& c, AnimatorParameterKind kind, bool compares,
+                        std::string_view valueText) {
+    switch (kind) {
     case AnimatorParameterKind::Trigger:
         if (c.op != AnimatorConditionOp::IsSet) {
             throw LineError("trigger \"" + c.parameter + "\" is tested by its name alone");
@@ -260,11 +257,25 @@ AnimatorCondition AnimatorController::readCondition(std::string_view text) const
             throw LineError("number \"" + c.parameter + "\" needs a comparison");
         }
         // Float parameters hold float precision: compare with the same.
-        c.value = p->kind == AnimatorParameterKind::Int
+        c.value = kind == AnimatorParameterKind::Int
                       ? wholeNumber(valueText, "value")
                       : static_cast<float>(number(valueText, "value"));
         break;
     }
+}
+
+} // namespace
+
+AnimatorCondition AnimatorController::readCondition(std::string_view text) const {
+    text = trim(text);
+    AnimatorCondition c;
+    const bool compares = text.find_first_of("=!<>", 1) != std::string_view::npos;
+    const std::string_view valueText = splitCondition(text, c);
+    const AnimatorParameterSpec* p = findParameter(c.parameter);
+    if (!p) {
+        throw LineError("no parameter \"" + c.parameter + "\"");
+    }
+    readConditionValue(c, p->kind, compares, valueText);
     return c;
 }
 

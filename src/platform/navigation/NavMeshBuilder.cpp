@@ -401,6 +401,9 @@ private:
         }
     }
 
+    using Heightfield = std::unique_ptr<rcHeightfield, HeightfieldFree>;
+    using Compact = std::unique_ptr<rcCompactHeightfield, CompactFree>;
+
     bool buildTile(int tx, int tz, const TileInput& in, std::vector<unsigned char>& blob,
                    int& polyCount, std::string& error) const {
         if (in.walkable.empty()) {
@@ -408,15 +411,40 @@ private:
         }
         rcContext ctx(false);
         const rcConfig cfg = tileConfig(tx, tz);
-        const std::string where =
-            "navigation tile " + std::to_string(tx) + "," + std::to_string(tz);
-        const int nverts = static_cast<int>(g_.vertices.size());
+        std::string failure;
+        Compact chf;
+        if (Heightfield solid = rasterise(ctx, cfg, in, failure)) {
+            chf = partition(ctx, cfg, in, std::move(solid), failure);
+        }
+        std::unique_ptr<rcContourSet, ContoursFree> contours;
+        if (chf) {
+            contours.reset(rcAllocContourSet());
+            if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError,
+                                              cfg.maxEdgeLen, *contours)) {
+                failure = "tracing the contours failed";
+            }
+        }
+        if (failure.empty() && contours->nconts > 0) {
+            failure = pack(ctx, cfg, tx, tz, *chf, *contours, blob, polyCount);
+        }
+        if (!failure.empty()) {
+            error =
+                "navigation tile " + std::to_string(tx) + "," + std::to_string(tz) + ": " + failure;
+            return false;
+        }
+        return true;
+    }
 
-        std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
+    /// The tile's height field: the walkable surfaces, the solids filled, then the obstacles,
+    /// filtered for what an agent can stand on; null (with `failure`) when Recast fails.
+    Heightfield rasterise(rcContext& ctx, const rcConfig& cfg, const TileInput& in,
+                          std::string& failure) const {
+        const int nverts = static_cast<int>(g_.vertices.size());
+        Heightfield solid(rcAllocHeightfield());
         if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
                                            cfg.cs, cfg.ch)) {
-            error = where + ": out of memory for the height field";
-            return false;
+            failure = "out of memory for the height field";
+            return nullptr;
         }
         std::vector<int> indices;
         std::vector<unsigned char> areas;
@@ -427,13 +455,13 @@ private:
         if (!rcRasterizeTriangles(&ctx, flat_.data(), nverts, indices.data(), areas.data(),
                                   static_cast<int>(in.walkable.size()), *solid,
                                   cfg.walkableClimb)) {
-            error = where + ": rasterising the walkable surfaces failed";
-            return false;
+            failure = "rasterising the walkable surfaces failed";
+            return nullptr;
         }
         for (const int f : in.solids) {
             if (!fillSolid(ctx, *solid, solids_[static_cast<std::size_t>(f)], cfg)) {
-                error = where + ": filling a solid failed";
-                return false;
+                failure = "filling a solid failed";
+                return nullptr;
             }
         }
         // Obstacles after the ground, so merged spans keep the obstacle's unwalkable top.
@@ -442,19 +470,25 @@ private:
             areas.assign(in.obstacle.size(), RC_NULL_AREA);
             if (!rcRasterizeTriangles(&ctx, flat_.data(), nverts, indices.data(), areas.data(),
                                       static_cast<int>(in.obstacle.size()), *solid, 0)) {
-                error = where + ": rasterising the obstacles failed";
-                return false;
+                failure = "rasterising the obstacles failed";
+                return nullptr;
             }
         }
         rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
         rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
         rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+        return solid;
+    }
 
-        std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
+    /// The walkable area in regions, the footprints carved and the agent's radius kept from
+    /// the edges; null (with `failure`) when Recast fails.
+    Compact partition(rcContext& ctx, const rcConfig& cfg, const TileInput& in, Heightfield solid,
+                      std::string& failure) const {
+        Compact chf(rcAllocCompactHeightfield());
         if (!chf ||
             !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-            error = where + ": building the compact height field failed";
-            return false;
+            failure = "building the compact height field failed";
+            return nullptr;
         }
         solid.reset();
         // Footprints are carved before erosion so the agent's radius is kept from them too.
@@ -467,74 +501,75 @@ private:
         if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) ||
             !rcBuildDistanceField(&ctx, *chf) ||
             !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
-            error = where + ": partitioning the walkable area failed";
-            return false;
+            failure = "partitioning the walkable area failed";
+            return nullptr;
         }
-        std::unique_ptr<rcContourSet, ContoursFree> contours(rcAllocContourSet());
-        if (!contours ||
-            !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
-            error = where + ": tracing the contours failed";
-            return false;
-        }
-        if (contours->nconts == 0) {
-            return true;
-        }
+        return chf;
+    }
+
+    /// The contours as polygons with their detail, packed into a Detour tile; what failed, or
+    /// empty (and no data when no polygon came out).
+    std::string pack(rcContext& ctx, const rcConfig& cfg, int tx, int tz,
+                     const rcCompactHeightfield& chf, rcContourSet& contours,
+                     std::vector<unsigned char>& blob, int& polyCount) const {
         std::unique_ptr<rcPolyMesh, PolyMeshFree> mesh(rcAllocPolyMesh());
-        if (!mesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *mesh)) {
-            error = where + ": building the polygons failed";
-            return false;
+        if (!mesh || !rcBuildPolyMesh(&ctx, contours, cfg.maxVertsPerPoly, *mesh)) {
+            return "building the polygons failed";
         }
         std::unique_ptr<rcPolyMeshDetail, DetailFree> detail(rcAllocPolyMeshDetail());
-        if (!detail || !rcBuildPolyMeshDetail(&ctx, *mesh, *chf, cfg.detailSampleDist,
+        if (!detail || !rcBuildPolyMeshDetail(&ctx, *mesh, chf, cfg.detailSampleDist,
                                               cfg.detailSampleMaxError, *detail)) {
-            error = where + ": building the detail mesh failed";
-            return false;
+            return "building the detail mesh failed";
         }
         if (mesh->npolys == 0) {
-            return true;
+            return {};
         }
         if (mesh->nverts >= 0xffff) {
-            error = where + ": too many vertices (" + std::to_string(mesh->nverts) +
-                    "); bake with smaller tiles";
-            return false;
+            return "too many vertices (" + std::to_string(mesh->nverts) +
+                   "); bake with smaller tiles";
         }
         for (int i = 0; i < mesh->npolys; ++i) {
             mesh->flags[i] = mesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
         }
-        dtNavMeshCreateParams params{};
-        params.verts = mesh->verts;
-        params.vertCount = mesh->nverts;
-        params.polys = mesh->polys;
-        params.polyAreas = mesh->areas;
-        params.polyFlags = mesh->flags;
-        params.polyCount = mesh->npolys;
-        params.nvp = mesh->nvp;
-        params.detailMeshes = detail->meshes;
-        params.detailVerts = detail->verts;
-        params.detailVertsCount = detail->nverts;
-        params.detailTris = detail->tris;
-        params.detailTriCount = detail->ntris;
-        params.walkableHeight = s_.agentHeight;
-        params.walkableRadius = s_.agentRadius;
-        params.walkableClimb = s_.agentMaxClimb;
+        dtNavMeshCreateParams params = tileParams(*mesh, *detail, cfg);
         params.tileX = tx;
         params.tileY = tz;
-        params.tileLayer = 0;
-        rcVcopy(params.bmin, mesh->bmin);
-        rcVcopy(params.bmax, mesh->bmax);
-        params.cs = cfg.cs;
-        params.ch = cfg.ch;
-        params.buildBvTree = true;
         unsigned char* data = nullptr;
         int size = 0;
         if (!dtCreateNavMeshData(&params, &data, &size)) {
-            error = where + ": packing the tile failed";
-            return false;
+            return "packing the tile failed";
         }
         blob.assign(data, data + size);
         dtFree(data);
         polyCount = mesh->npolys;
-        return true;
+        return {};
+    }
+
+    dtNavMeshCreateParams tileParams(const rcPolyMesh& mesh, const rcPolyMeshDetail& detail,
+                                     const rcConfig& cfg) const {
+        dtNavMeshCreateParams params{};
+        params.verts = mesh.verts;
+        params.vertCount = mesh.nverts;
+        params.polys = mesh.polys;
+        params.polyAreas = mesh.areas;
+        params.polyFlags = mesh.flags;
+        params.polyCount = mesh.npolys;
+        params.nvp = mesh.nvp;
+        params.detailMeshes = detail.meshes;
+        params.detailVerts = detail.verts;
+        params.detailVertsCount = detail.nverts;
+        params.detailTris = detail.tris;
+        params.detailTriCount = detail.ntris;
+        params.walkableHeight = s_.agentHeight;
+        params.walkableRadius = s_.agentRadius;
+        params.walkableClimb = s_.agentMaxClimb;
+        params.tileLayer = 0;
+        rcVcopy(params.bmin, mesh.bmin);
+        rcVcopy(params.bmax, mesh.bmax);
+        params.cs = cfg.cs;
+        params.ch = cfg.ch;
+        params.buildBvTree = true;
+        return params;
     }
 
     const NavMeshBakeSettings& s_;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <span>
+#include <string>
 #include <system_error>
 
 namespace canopy {
@@ -86,6 +88,55 @@ bool validTile(const unsigned char* data, std::size_t size) {
     return header.magic == DT_NAVMESH_MAGIC && header.version == DT_NAVMESH_VERSION;
 }
 
+/// What is wrong with a file's header for `key` and the payload after it, or empty.
+std::string headerProblem(const Header& h, std::uint64_t key,
+                          std::span<const unsigned char> payload) {
+    if (h.magic != kMagic) {
+        return "not a navigation mesh file";
+    }
+    if (h.formatVersion != kFormatVersion || h.detourVersion != DT_NAVMESH_VERSION) {
+        return "written by another version";
+    }
+    if (h.key != key) {
+        return "baked from other geometry";
+    }
+    if (h.payloadSize != payload.size()) {
+        return "truncated or padded";
+    }
+    if (checksum(payload.data(), payload.size()) != h.payloadChecksum) {
+        return "damaged (checksum mismatch)";
+    }
+    return {};
+}
+
+/// Reads the tile table the header announces; what is wrong with it, or empty.
+std::string readTiles(const Header& h, std::span<const unsigned char> payload,
+                      NavMeshTiles& tiles) {
+    tiles.origin = {h.origin[0], h.origin[1], h.origin[2]};
+    tiles.tileWorldSize = h.tileWorldSize;
+    tiles.maxTiles = h.maxTiles;
+    tiles.maxPolysPerTile = h.maxPolysPerTile;
+    std::size_t at = 0;
+    for (std::uint32_t i = 0; i < h.tileCount; ++i) {
+        std::uint32_t size = 0;
+        if (payload.size() - at < sizeof size) {
+            return "tile table runs past the end";
+        }
+        std::memcpy(&size, payload.data() + at, sizeof size);
+        at += sizeof size;
+        if (payload.size() - at < size || !validTile(payload.data() + at, size)) {
+            return "tile " + std::to_string(i) + " is damaged";
+        }
+        tiles.tiles.emplace_back(payload.data() + at, payload.data() + at + size);
+        at += size;
+    }
+    if (at != payload.size() || tiles.maxTiles < static_cast<int>(tiles.tiles.size()) ||
+        tiles.maxPolysPerTile <= 0 || !(tiles.tileWorldSize > 0)) {
+        return "inconsistent header";
+    }
+    return {};
+}
+
 } // namespace
 
 std::uint64_t NavMeshCache::keyOf(const NavMeshGeometry& g, const NavMeshBakeSettings& s) {
@@ -119,8 +170,7 @@ bool NavMeshCache::load(std::uint64_t key, NavMeshTiles& out, std::string& probl
     if (!enabled()) {
         return false;
     }
-    const std::filesystem::path file = fileFor(key);
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::ifstream in(fileFor(key), std::ios::binary | std::ios::ate);
     if (!in) {
         return false;
     }
@@ -138,52 +188,13 @@ bool NavMeshCache::load(std::uint64_t key, NavMeshTiles& out, std::string& probl
         return false;
     }
     std::memcpy(&h, bytes.data(), sizeof h);
-    if (h.magic != kMagic) {
-        problem = "not a navigation mesh file";
-        return false;
-    }
-    if (h.formatVersion != kFormatVersion || h.detourVersion != DT_NAVMESH_VERSION) {
-        problem = "written by another version";
-        return false;
-    }
-    if (h.key != key) {
-        problem = "baked from other geometry";
-        return false;
-    }
-    const unsigned char* payload = bytes.data() + sizeof h;
-    const std::size_t payloadSize = bytes.size() - sizeof h;
-    if (h.payloadSize != payloadSize) {
-        problem = "truncated or padded";
-        return false;
-    }
-    if (checksum(payload, payloadSize) != h.payloadChecksum) {
-        problem = "damaged (checksum mismatch)";
-        return false;
-    }
+    const std::span<const unsigned char> payload(bytes.data() + sizeof h, bytes.size() - sizeof h);
+    problem = headerProblem(h, key, payload);
     NavMeshTiles tiles;
-    tiles.origin = {h.origin[0], h.origin[1], h.origin[2]};
-    tiles.tileWorldSize = h.tileWorldSize;
-    tiles.maxTiles = h.maxTiles;
-    tiles.maxPolysPerTile = h.maxPolysPerTile;
-    std::size_t at = 0;
-    for (std::uint32_t i = 0; i < h.tileCount; ++i) {
-        std::uint32_t size = 0;
-        if (payloadSize - at < sizeof size) {
-            problem = "tile table runs past the end";
-            return false;
-        }
-        std::memcpy(&size, payload + at, sizeof size);
-        at += sizeof size;
-        if (payloadSize - at < size || !validTile(payload + at, size)) {
-            problem = "tile " + std::to_string(i) + " is damaged";
-            return false;
-        }
-        tiles.tiles.emplace_back(payload + at, payload + at + size);
-        at += size;
+    if (problem.empty()) {
+        problem = readTiles(h, payload, tiles);
     }
-    if (at != payloadSize || tiles.maxTiles < static_cast<int>(tiles.tiles.size()) ||
-        tiles.maxPolysPerTile <= 0 || !(tiles.tileWorldSize > 0)) {
-        problem = "inconsistent header";
+    if (!problem.empty()) {
         return false;
     }
     out = std::move(tiles);

@@ -1,31 +1,23 @@
 #include "platform/navigation/Navigation.hpp"
 
+#include "platform/navigation/DetourMesh.hpp"
 #include "platform/navigation/NavMeshAgent.hpp"
 #include "platform/navigation/NavMeshCache.hpp"
-#include "platform/navigation/NavMeshObstacle.hpp"
-#include "platform/navigation/NavMeshSurface.hpp"
-#include "platform/physics/Collider.hpp"
 #include "platform/scene/Runtime.hpp"
 
 #include <DetourCommon.h>
-#include <DetourCrowd.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
-#include <unordered_set>
 
 namespace canopy {
 
+using platform::fromDetour;
+using platform::toDetour;
+
 namespace {
 
-constexpr int kMaxSearchNodes = 4096;
-constexpr int kMaxPathPolys = 2048;
-constexpr int kMaxStraightCorners = 512;
-constexpr int kMaxCorridorCorners = 32;
 constexpr int kMinCrowdCapacity = 32;
 /// An agent this close to its path's end has arrived even with a stopping distance of 0.
 constexpr float kArrivalTolerance = 0.05f;
@@ -37,95 +29,10 @@ constexpr float kMoveEpsilon = 1e-3f;
 /// Below this speed an agent keeps its heading.
 constexpr float kTurnMinSpeed = 0.1f;
 
-struct MeshFree {
-    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
-};
-struct QueryFree {
-    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
-};
-struct CrowdFree {
-    void operator()(dtCrowd* p) const { dtFreeCrowd(p); }
-};
-
-Vector3 fromDetour(const float* v) {
-    return {v[0], v[1], v[2]};
-}
-void toDetour(Vector3 v, float* out) {
-    out[0] = v.x;
-    out[1] = v.y;
-    out[2] = v.z;
-}
-
-/// Appends a collider's triangles, checked: the collider's own numbering is not trusted.
-void appendCollider(const Collider& collider, NavMeshGeometry& g, std::vector<int>& indices) {
-    std::vector<Vector3> vertices;
-    std::vector<int> local;
-    collider.appendWorldTriangles(vertices, local);
-    const int base = static_cast<int>(g.vertices.size());
-    const int count = static_cast<int>(vertices.size());
-    for (const Vector3& v : vertices) {
-        g.vertices.push_back(
-            std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) ? v : Vector3());
-    }
-    for (std::size_t t = 0; t + 2 < local.size(); t += 3) {
-        const int a = local[t], b = local[t + 1], c = local[t + 2];
-        if (a >= 0 && b >= 0 && c >= 0 && a < count && b < count && c < count) {
-            indices.insert(indices.end(), {base + a, base + b, base + c});
-        }
-    }
-}
-
-bool counts(const Collider& c) {
-    return c.isActiveAndEnabled() && !c.isTrigger();
-}
-
-std::vector<Collider*> collidersOf(const NavMeshObstacle& o) {
-    return o.includeChildren ? o.object().getComponentsInChildren<Collider>()
-                             : o.object().getComponents<Collider>();
-}
-
-/// Grows `min`/`max` by the triangles appended from `first` on; false when there were none.
-bool growBounds(const NavMeshGeometry& g, const std::vector<int>& indices, std::size_t first,
-                Vector3& min, Vector3& max) {
-    for (std::size_t i = first; i < indices.size(); ++i) {
-        const Vector3 v = g.vertices[static_cast<std::size_t>(indices[i])];
-        min = {std::min(min.x, v.x), std::min(min.y, v.y), std::min(min.z, v.z)};
-        max = {std::max(max.x, v.x), std::max(max.y, v.y), std::max(max.z, v.z)};
-    }
-    return first < indices.size();
-}
-
-constexpr float kHuge = 1e30f;
-
 } // namespace
 
-struct Navigation::Detour {
-    // Declared in the order they depend on each other; freed in reverse.
-    NavMeshTiles tiles; // Detour links into these buffers in place.
-    std::unique_ptr<dtNavMesh, MeshFree> mesh;
-    std::unique_ptr<dtNavMeshQuery, QueryFree> query;
-    std::unique_ptr<dtCrowd, CrowdFree> crowd;
-    dtQueryFilter filter;
-    int crowdCapacity = 0;
-    float crowdRadius = 0;
-    int polygons = 0;
-
-    float extents[3] = {2, 4, 2};
-
-    dtPolyRef nearest(Vector3 point, const float* half, Vector3& onMesh) const {
-        float p[3], n[3];
-        toDetour(point, p);
-        dtPolyRef ref = 0;
-        if (dtStatusFailed(query->findNearestPoly(p, half, &filter, &ref, n))) {
-            return 0;
-        }
-        onMesh = fromDetour(n);
-        return ref;
-    }
-};
-
 Navigation::Navigation(Runtime& runtime, NavMeshBakeSettings settings)
-    : runtime_(runtime), settings_(settings), detour_(std::make_unique<Detour>()) {}
+    : runtime_(runtime), settings_(settings), detour_(std::make_unique<platform::DetourMesh>()) {}
 
 Navigation::~Navigation() = default;
 
@@ -163,100 +70,19 @@ void Navigation::obstacleChanged(const NavMeshObstacle& obstacle, bool carving) 
         }
         return;
     }
-    NavMeshGeometry g;
-    Area area{{kHuge, kHuge, kHuge}, {-kHuge, -kHuge, -kHuge}};
-    bool any = false;
-    for (const Collider* c : collidersOf(obstacle)) {
-        if (counts(*c)) {
-            const std::size_t first = g.obstacleIndices.size();
-            appendCollider(*c, g, g.obstacleIndices);
-            any = growBounds(g, g.obstacleIndices, first, area.min, area.max) || any;
-        }
-    }
-    if (any) {
-        changed_.push_back(area);
+    if (const std::optional<NavMeshArea> area = NavMeshSources::areaOf(obstacle)) {
+        changed_.push_back(*area);
     }
 }
 
 // ---------------------------------------------------------------------------------------
 // Baking.
 
-NavMeshGeometry Navigation::gatherGeometry() {
-    NavMeshGeometry g;
-    std::unordered_set<const Collider*> taken;
-    carved_.clear();
-    for (const NavMeshObstacle* o : runtime_.findComponents<NavMeshObstacle>()) {
-        if (!o->isActiveAndEnabled()) {
-            continue;
-        }
-        Area area{{kHuge, kHuge, kHuge}, {-kHuge, -kHuge, -kHuge}};
-        bool any = false;
-        for (const Collider* c : collidersOf(*o)) {
-            if (counts(*c) && taken.insert(c).second) {
-                const std::size_t first = g.obstacleIndices.size();
-                g.obstacleStarts.push_back(static_cast<int>(first));
-                appendCollider(*c, g, g.obstacleIndices);
-                any = growBounds(g, g.obstacleIndices, first, area.min, area.max) || any;
-            }
-        }
-        if (any) {
-            carved_[o] = area;
-        }
-    }
-    for (const NavMeshSurface* s : runtime_.findComponents<NavMeshSurface>()) {
-        if (!s->isActiveAndEnabled()) {
-            continue;
-        }
-        const auto colliders = s->includeChildren ? s->object().getComponentsInChildren<Collider>()
-                                                  : s->object().getComponents<Collider>();
-        for (const Collider* c : colliders) {
-            if (counts(*c) && taken.insert(c).second) {
-                const int first = static_cast<int>(g.walkableIndices.size());
-                appendCollider(*c, g, g.walkableIndices);
-                if (c->shape().kind != ColliderShape::Kind::Mesh) {
-                    // A closed convex shape: solid inside, walkable only on top.
-                    g.solidRanges.insert(g.solidRanges.end(),
-                                         {first, static_cast<int>(g.walkableIndices.size())});
-                }
-            }
-        }
-    }
-    return g;
-}
-
 bool Navigation::loadTiles(NavMeshTiles& tiles) {
-    Detour& d = *detour_;
-    d.tiles = std::move(tiles);
-    dtNavMeshParams params{};
-    toDetour(d.tiles.origin, params.orig);
-    params.tileWidth = d.tiles.tileWorldSize;
-    params.tileHeight = d.tiles.tileWorldSize;
-    params.maxTiles = d.tiles.maxTiles;
-    params.maxPolys = d.tiles.maxPolysPerTile;
-    d.mesh.reset(dtAllocNavMesh());
-    if (!d.mesh || dtStatusFailed(d.mesh->init(&params))) {
+    if (!detour_->load(tiles, settings_)) {
         dropMesh();
         return false;
     }
-    d.polygons = 0;
-    for (auto& tile : d.tiles.tiles) {
-        if (dtStatusFailed(
-                d.mesh->addTile(tile.data(), static_cast<int>(tile.size()), 0, 0, nullptr))) {
-            dropMesh();
-            return false;
-        }
-        dtMeshHeader header;
-        std::memcpy(&header, tile.data(), sizeof header);
-        d.polygons += header.polyCount;
-    }
-    d.query.reset(dtAllocNavMeshQuery());
-    if (!d.query || dtStatusFailed(d.query->init(d.mesh.get(), kMaxSearchNodes))) {
-        dropMesh();
-        return false;
-    }
-    const float r = settings_.agentRadius;
-    d.extents[0] = d.extents[2] = std::max(2.0f, r * 4);
-    d.extents[1] = std::max(4.0f, settings_.agentHeight * 2);
     return true;
 }
 
@@ -264,7 +90,7 @@ bool Navigation::bake() {
     const auto started = std::chrono::steady_clock::now();
     bakePending_ = false;
     changed_.clear();
-    const NavMeshGeometry geometry = gatherGeometry();
+    const NavMeshGeometry geometry = NavMeshSources::gather(runtime_, carved_);
     dropMesh();
     grid_ = NavMeshBuilder(settings_).gridOf(geometry);
     stats_.lastCacheFile.clear();
@@ -274,8 +100,10 @@ bool Navigation::bake() {
     }
     const std::uint64_t key = NavMeshCache::keyOf(geometry, settings_);
     stats_.lastKey = key;
-    const std::filesystem::path& dataDir = runtime_.options().dataDir;
-    const NavMeshCache cache(dataDir.empty() ? std::filesystem::path() : dataDir / "navmesh");
+    const RuntimeOptions& options = runtime_.options();
+    const NavMeshCache cache(!options.navMeshCacheDir.empty() ? options.navMeshCacheDir
+                             : options.dataDir.empty()        ? std::filesystem::path()
+                                                              : options.dataDir / "navmesh");
     std::string problem;
     NavMeshTiles tiles;
     bool ready = cache.load(key, tiles, problem) && loadTiles(tiles);
@@ -314,21 +142,21 @@ bool Navigation::bake() {
 
 bool Navigation::rebakeChangedTiles() {
     const auto started = std::chrono::steady_clock::now();
-    const std::vector<Area> areas = std::move(changed_);
+    const std::vector<NavMeshArea> areas = std::move(changed_);
     changed_.clear();
     if (!isReady() || areas.empty()) {
         return false;
     }
     const NavMeshBuilder builder(settings_);
     std::vector<std::pair<int, int>> which;
-    for (const Area& a : areas) {
+    for (const NavMeshArea& a : areas) {
         for (const auto& tile : builder.tilesUnder(grid_, a.min, a.max)) {
             if (std::find(which.begin(), which.end(), tile) == which.end()) {
                 which.push_back(tile);
             }
         }
     }
-    const NavMeshGeometry geometry = gatherGeometry();
+    const NavMeshGeometry geometry = NavMeshSources::gather(runtime_, carved_);
     std::vector<NavMeshTile> tiles;
     std::string error;
     if (!builder.buildTiles(geometry, grid_, which, tiles, error)) {
@@ -355,7 +183,7 @@ bool Navigation::rebakeChangedTiles() {
 }
 
 bool Navigation::replaceTiles(std::vector<NavMeshTile>& tiles) {
-    Detour& d = *detour_;
+    platform::DetourMesh& d = *detour_;
     // The agents leave the crowd first: their corridors run through the tiles replaced.
     // They keep their destinations and are placed again in the next animation pass.
     const int capacity = std::max(d.crowdCapacity, kMinCrowdCapacity);
@@ -364,34 +192,8 @@ bool Navigation::replaceTiles(std::vector<NavMeshTile>& tiles) {
         unplace(*a);
     }
     d.crowd.reset();
-    auto headerOf = [](const std::vector<unsigned char>& blob) {
-        dtMeshHeader header;
-        std::memcpy(&header, blob.data(), sizeof header);
-        return header;
-    };
-    for (NavMeshTile& t : tiles) {
-        if (const dtTileRef ref = d.mesh->getTileRefAt(t.x, t.z, 0)) {
-            d.mesh->removeTile(ref, nullptr, nullptr);
-            std::erase_if(d.tiles.tiles, [&](const std::vector<unsigned char>& blob) {
-                const dtMeshHeader h = headerOf(blob);
-                return h.x == t.x && h.y == t.z;
-            });
-        }
-        if (t.data.empty()) {
-            continue;
-        }
-        // Detour reads the tile in place; a buffer moved between vectors keeps its address.
-        d.tiles.tiles.push_back(std::move(t.data));
-        std::vector<unsigned char>& blob = d.tiles.tiles.back();
-        if (dtStatusFailed(
-                d.mesh->addTile(blob.data(), static_cast<int>(blob.size()), 0, 0, nullptr))) {
-            d.tiles.tiles.pop_back();
-            return false;
-        }
-    }
-    d.polygons = 0;
-    for (const auto& blob : d.tiles.tiles) {
-        d.polygons += headerOf(blob).polyCount;
+    if (!d.replaceTiles(tiles)) {
+        return false;
     }
     rebuildCrowd(capacity, radius);
     return true;
@@ -401,13 +203,7 @@ void Navigation::dropMesh() {
     for (NavMeshAgent* a : agents_) {
         unplace(*a);
     }
-    Detour& d = *detour_;
-    d.crowd.reset();
-    d.query.reset();
-    d.mesh.reset();
-    d.tiles = NavMeshTiles{};
-    d.polygons = 0;
-    d.crowdCapacity = 0;
+    detour_->clear();
     changed_.clear();
 }
 
@@ -415,23 +211,10 @@ void Navigation::rebuildCrowd(int capacity, float maxRadius) {
     for (NavMeshAgent* a : agents_) {
         unplace(*a);
     }
-    Detour& d = *detour_;
-    d.crowd.reset(dtAllocCrowd());
-    if (!d.crowd || !d.crowd->init(capacity, maxRadius, d.mesh.get())) {
+    if (!detour_->rebuildCrowd(capacity, maxRadius)) {
         runtime_.log().error("Navigation: cannot set up the crowd for " + std::to_string(capacity) +
                              " agents");
-        d.crowd.reset();
-        return;
     }
-    dtObstacleAvoidanceParams avoid = *d.crowd->getObstacleAvoidanceParams(0);
-    // Medium quality: good enough for melee crowds, a fraction of the default's cost.
-    avoid.velBias = 0.5f;
-    avoid.adaptiveDivs = 5;
-    avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
-    d.crowd->setObstacleAvoidanceParams(0, &avoid);
-    d.crowdCapacity = capacity;
-    d.crowdRadius = maxRadius;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -441,12 +224,7 @@ std::optional<Vector3> Navigation::samplePosition(Vector3 point, float maxDistan
     if (!isReady()) {
         return std::nullopt;
     }
-    const float half[3] = {maxDistance, maxDistance, maxDistance};
-    Vector3 onMesh;
-    if (!detour_->nearest(point, half, onMesh) || distance(point, onMesh) > maxDistance) {
-        return std::nullopt;
-    }
-    return onMesh;
+    return detour_->samplePosition(point, maxDistance);
 }
 
 NavPathStatus Navigation::findPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
@@ -454,54 +232,7 @@ NavPathStatus Navigation::findPath(Vector3 from, Vector3 to, std::vector<Vector3
     if (!isReady()) {
         return NavPathStatus::Invalid;
     }
-    const Detour& d = *detour_;
-    Vector3 start, end;
-    const dtPolyRef startRef = d.nearest(from, d.extents, start);
-    const dtPolyRef endRef = d.nearest(to, d.extents, end);
-    if (!startRef || !endRef) {
-        return NavPathStatus::Invalid;
-    }
-    float s[3], e[3];
-    toDetour(start, s);
-    toDetour(end, e);
-    std::vector<dtPolyRef> polys(kMaxPathPolys);
-    int count = 0;
-    d.query->findPath(startRef, endRef, s, e, &d.filter, polys.data(), &count, kMaxPathPolys);
-    if (count == 0) {
-        return NavPathStatus::Invalid;
-    }
-    const bool partial = polys[static_cast<std::size_t>(count - 1)] != endRef;
-    if (partial) {
-        d.query->closestPointOnPoly(polys[static_cast<std::size_t>(count - 1)], e, e, nullptr);
-    }
-    std::vector<float> straight(kMaxStraightCorners * 3);
-    int n = 0;
-    d.query->findStraightPath(s, e, polys.data(), count, straight.data(), nullptr, nullptr, &n,
-                              kMaxStraightCorners);
-    for (int i = 0; i < n; ++i) {
-        corners.push_back(fromDetour(&straight[static_cast<std::size_t>(i) * 3]));
-    }
-    return partial ? NavPathStatus::Partial : NavPathStatus::Complete;
-}
-
-float Navigation::pathLength(const NavMeshAgent& agent) const {
-    dtCrowdAgent* ag = detour_->crowd->getEditableAgent(agent.crowdIndex_);
-    float verts[kMaxCorridorCorners * 3];
-    unsigned char flags[kMaxCorridorCorners];
-    dtPolyRef polys[kMaxCorridorCorners];
-    const int n = ag->corridor.findCorners(verts, flags, polys, kMaxCorridorCorners,
-                                           detour_->query.get(), &detour_->filter);
-    Vector3 at = fromDetour(ag->npos);
-    float total = 0;
-    for (int i = 0; i < n; ++i) {
-        const Vector3 c = fromDetour(&verts[i * 3]);
-        total += distance(at, c);
-        at = c;
-    }
-    if (n == 0 || !(flags[n - 1] & DT_STRAIGHTPATH_END)) {
-        total += distance(at, fromDetour(ag->corridor.getTarget()));
-    }
-    return total;
+    return detour_->findPath(from, to, corners);
 }
 
 float Navigation::remainingDistance(const NavMeshAgent& agent) const {
@@ -520,7 +251,8 @@ float Navigation::remainingDistance(const NavMeshAgent& agent) const {
                               agent.pathEnd_)
                    : 0;
     case NavMeshAgent::Route::Valid:
-        return agent.crowdIndex_ >= 0 ? pathLength(agent) : NavMeshAgent::kInfinity;
+        return agent.crowdIndex_ >= 0 ? detour_->corridorLength(agent.crowdIndex_)
+                                      : NavMeshAgent::kInfinity;
     }
     return NavMeshAgent::kInfinity;
 }
@@ -566,7 +298,7 @@ void Navigation::unplace(NavMeshAgent& agent) {
 }
 
 bool Navigation::place(NavMeshAgent& agent) {
-    Detour& d = *detour_;
+    platform::DetourMesh& d = *detour_;
     const Vector3 feet = agent.transform().position() - Vector3(0, agent.baseOffset, 0);
     if (agent.placementFailed_ && (feet - agent.placementTried_).sqrMagnitude() < kMoveEpsilon) {
         return false;
@@ -633,7 +365,7 @@ void Navigation::syncParameters(NavMeshAgent& agent) {
 }
 
 void Navigation::submitDestination(NavMeshAgent& agent) {
-    Detour& d = *detour_;
+    platform::DetourMesh& d = *detour_;
     agent.destinationChanged_ = false;
     const int index = agent.crowdIndex_;
     if (!agent.hasDestination_) {
@@ -709,7 +441,7 @@ void Navigation::followUp(NavMeshAgent& agent, float dt) {
             agent.stoppingDistance + agent.speed * agent.speed / (2 * accel) + agent.radius;
         float brake = NavMeshAgent::kInfinity;
         if (distance(at, agent.pathEnd_) <= brakeRange) {
-            const float left = pathLength(agent);
+            const float left = detour_->corridorLength(agent.crowdIndex_);
             if (left <= std::max(agent.stoppingDistance, kArrivalTolerance)) {
                 const float still[3] = {0, 0, 0};
                 detour_->crowd->requestMoveVelocity(agent.crowdIndex_, still);
@@ -744,7 +476,7 @@ void Navigation::animate(double deltaTime) {
     if (!isReady()) {
         return;
     }
-    Detour& d = *detour_;
+    platform::DetourMesh& d = *detour_;
     float widest = settings_.agentRadius;
     for (const NavMeshAgent* a : agents_) {
         widest = std::max(widest, a->radius);

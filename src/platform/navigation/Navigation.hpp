@@ -16,13 +16,13 @@
 
 #include "platform/math/Vector3.hpp"
 #include "platform/navigation/NavMeshBuilder.hpp"
+#include "platform/navigation/NavMeshSources.hpp"
 #include "platform/scene/Service.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 class dtCrowd;
@@ -32,6 +32,9 @@ namespace canopy {
 class NavMeshAgent;
 class NavMeshObstacle;
 class Runtime;
+namespace platform {
+struct DetourMesh;
+}
 
 /// What happened at bakes so far; tests and tools read it.
 struct NavMeshBakeStats {
@@ -82,17 +85,12 @@ public:
 
 private:
     friend class NavMeshAgent;
-    struct Detour;
 
     void addAgent(NavMeshAgent& agent);
     void removeAgent(NavMeshAgent& agent);
     float remainingDistance(const NavMeshAgent& agent) const;
     bool warp(NavMeshAgent& agent, Vector3 position);
 
-    struct Area {
-        Vector3 min, max;
-    };
-    NavMeshGeometry gatherGeometry();
     bool replaceTiles(std::vector<NavMeshTile>& tiles);
     bool loadTiles(NavMeshTiles& tiles);
     void dropMesh();
@@ -102,17 +100,16 @@ private:
     void syncParameters(NavMeshAgent& agent);
     void submitDestination(NavMeshAgent& agent);
     void followUp(NavMeshAgent& agent, float dt);
-    float pathLength(const NavMeshAgent& agent) const;
 
     Runtime& runtime_;
     NavMeshBakeSettings settings_;
-    std::unique_ptr<Detour> detour_;
+    std::unique_ptr<platform::DetourMesh> detour_;
     std::vector<NavMeshAgent*> agents_; // Enabled agents on active objects, in order of enabling.
     NavMeshBakeStats stats_;
     bool bakePending_ = false;
-    NavMeshGrid grid_;                                        // Of the last whole bake.
-    std::unordered_map<const NavMeshObstacle*, Area> carved_; // By the mesh in place.
-    std::vector<Area> changed_; // Under obstacles that came or went since the last bake.
+    NavMeshGrid grid_;                   // Of the last whole bake.
+    NavMeshSources::CarvedAreas carved_; // By the mesh in place.
+    std::vector<NavMeshArea> changed_;   // Under obstacles that came or went since the last bake.
 };
 
 } // namespace canopy

@@ -24,6 +24,13 @@
 // `fieldAt("buyBTN1", [](Shop& s) -> auto& { return s.slots[0].buyButton; })`. Fields
 // holding references need the traits of the layer that owns the referenced types
 // (platform/scene/ReferenceTraits.hpp, platform/data/AssetTraits.hpp).
+//
+// A component too large for one class keeps its concerns in parts, member objects of its
+// own, and registers their members under its type, so scenes see one component:
+//
+//     t.partFields<&C::movement_, &Movement::walkSpeed, &Movement::runSpeed>()
+//         .field("inputJump", &C::input_, &Input::jump)
+//         .partOperations<&C::movement_, &Movement::CheckForGrounded>();
 
 #include "platform/registry/MemberName.hpp"
 #include "platform/registry/TypeRegistry.hpp"
@@ -151,6 +158,25 @@ public:
         return *this;
     }
 
+    /// Fields kept in a part of T, named after their members.
+    template <auto Part, auto... Members> TypeBuilder& partFields() {
+        (field(std::string(memberName<Members>()), Part, Members), ...);
+        return *this;
+    }
+
+    /// Fields of a part that must be set when the scene loads, as requiredFields.
+    template <auto Part, auto... Members> TypeBuilder& requiredPartFields() {
+        partFields<Part, Members...>();
+        (markRequired(memberName<Members>()), ...);
+        return *this;
+    }
+
+    /// A field of a part of T under a name of its own.
+    template <class P, class M> TypeBuilder& field(std::string name, P T::*part, M P::*member) {
+        return fieldAt(std::move(name),
+                       [part, member](T& self) -> M& { return (self.*part).*member; });
+    }
+
     /// A field kept somewhere inside T rather than as a member of its own: `at(T&)` returns
     /// a reference to it. Nothing is recorded of the class that declares the value.
     template <class At>
@@ -217,6 +243,21 @@ public:
         addOperation(makeOperation<R, Args...>(
             std::move(name), false, [method](void* self, std::decay_t<Args>&... args) -> R {
                 return (static_cast<const T*>(self)->*method)(args...);
+            }));
+        return *this;
+    }
+
+    /// Operations of a part of T, named after its functions.
+    template <auto Part, auto... Methods> TypeBuilder& partOperations() {
+        (operation(std::string(memberName<Methods>()), Part, Methods), ...);
+        return *this;
+    }
+
+    template <class P, class R, class... Args>
+    TypeBuilder& operation(std::string name, P T::*part, R (P::*method)(Args...)) {
+        addOperation(makeOperation<R, Args...>(
+            std::move(name), false, [part, method](void* self, std::decay_t<Args>&... args) -> R {
+                return ((static_cast<T*>(self)->*part).*method)(args...);
             }));
         return *this;
     }

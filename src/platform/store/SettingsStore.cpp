@@ -4,9 +4,10 @@
 //
 // `value` has no declared type, so SQLite keeps the storage class each value was written
 // with: integer settings are INTEGER, string settings TEXT (a string "42" stays a string).
-// The file runs in WAL mode with synchronous=NORMAL: a committed frame survives the process
-// being killed, which is what a phone game meets, though not a power cut; in exchange a
-// commit costs no fsync. All statements are prepared once, with keys and values bound.
+// The file runs in WAL mode (or with a rollback journal, where the file system has no shared
+// memory) with synchronous=NORMAL: a committed frame survives the process being killed, which
+// is what a phone game meets, though not a power cut; in exchange a commit costs no fsync.
+// All statements are prepared once, with keys and values bound.
 
 #include "platform/store/SettingsStore.hpp"
 
@@ -19,6 +20,7 @@
 #include <ctime>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -106,6 +108,14 @@ int headerByte(const fs::path& file, std::streamoff offset) {
     return in ? byte : -1;
 }
 
+// Either journal keeps a committed frame when the process is killed, though not a power cut:
+// synchronous=NORMAL spares the sync a full one would cost each frame.
+const char* journalPragmas(SettingsStore::Journal journal) {
+    return journal == SettingsStore::Journal::WriteAhead
+               ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"
+               : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL";
+}
+
 fs::path withSuffix(fs::path path, const char* suffix) {
     path += suffix;
     return path;
@@ -147,10 +157,23 @@ struct SettingsStore::Database {
 
     // Opens and checks `file` and reads every setting into `values`; null, with `failure`
     // saying why, when that is not possible.
-    static std::unique_ptr<Database> open(const fs::path& file, Values& values, Failure& failure);
+    static std::unique_ptr<Database> open(const fs::path& file, Journal journal, Values& values,
+                                          Failure& failure);
     bool write(const Values& entries, std::string& error);
 
 private:
+    /// Why opening stops: the SQLite code, whether the file is known damaged, the message.
+    struct Refusal {
+        int code = SQLITE_OK;
+        bool damaged = false;
+        std::string message;
+    };
+
+    // The steps of open(), each answering why it stops, or nothing.
+    std::optional<Refusal> readChecked(const fs::path& file, Values& loaded);
+    static std::optional<Refusal> refuseReadOnly(sqlite3* raw, const fs::path& file);
+    std::optional<Refusal> prepareWrites(Journal journal);
+
     bool prepare(const char* sql, Statement& statement, int& result);
     bool check(int& result, std::string& problem);
     bool checkShape(bool& exists, int& result, std::string& problem);
@@ -265,11 +288,13 @@ bool SettingsStore::Database::read(Values& values, int& result) {
     return result == SQLITE_DONE;
 }
 
-std::unique_ptr<SettingsStore::Database>
-SettingsStore::Database::open(const fs::path& file, Values& values, Failure& failure) {
+std::unique_ptr<SettingsStore::Database> SettingsStore::Database::open(const fs::path& file,
+                                                                       Journal journal,
+                                                                       Values& values,
+                                                                       Failure& failure) {
     auto db = std::make_unique<Database>();
     sqlite3* raw = nullptr;
-    int result =
+    const int result =
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db->connection.reset(raw);
     if (raw == nullptr) {
@@ -281,80 +306,102 @@ SettingsStore::Database::open(const fs::path& file, Values& values, Failure& fai
     // normal close removes the empty WAL that opening created, and nothing is copied.
     std::error_code ec;
     const bool hadWal = fs::exists(withSuffix(file, "-wal"), ec);
-    const auto fail = [&](int code, bool damaged, std::string_view message) {
+    const auto fail = [&](const Refusal& r) {
         if (hadWal) {
             sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
         }
-        failure = {damaged || isDamage(code), oneLine(message)};
+        failure = {r.damaged || isDamage(r.code), oneLine(r.message)};
         return nullptr;
     };
     if (result != SQLITE_OK) {
-        return fail(result, false, sqlite3_errmsg(raw));
+        return fail({result, false, sqlite3_errmsg(raw)});
     }
     sqlite3_busy_timeout(raw, kOpenBusyTimeoutMs);
-
-    // Everything is checked, and the settings read, before anything is written (switching
-    // to WAL rewrites header bytes), so a file set aside is exactly the file found.
-    std::string problem;
-    if (!db->check(result, problem)) {
-        if (result != SQLITE_OK) {
-            // A plain error from the check is content SQLite cannot read, such as a schema
-            // format it does not know; busy, locked or unreadable files say nothing about it.
-            return fail(result, (result & 0xff) == SQLITE_ERROR, sqlite3_errmsg(raw));
-        }
-        return fail(result, true, "integrity check: " + problem);
-    }
-    // A file cut short inside a page reads as a page padded with zeros, which the check
-    // cannot tell from real content: a value would silently change.
-    if (const std::uintmax_t size = fs::file_size(file, ec); !ec && size % db->pageSize() != 0) {
-        return fail(SQLITE_CORRUPT, true, "its size is not a whole number of pages");
-    }
-    bool exists = false;
-    if (!db->checkShape(exists, result, problem)) {
-        if (result != SQLITE_OK) {
-            return fail(result, (result & 0xff) == SQLITE_ERROR, sqlite3_errmsg(raw));
-        }
-        return fail(result, true, problem);
-    }
     Values loaded;
-    if (exists && !db->read(loaded, result)) {
-        return fail(result, (result & 0xff) == SQLITE_ERROR, sqlite3_errmsg(raw));
+    if (const auto refusal = db->readChecked(file, loaded)) {
+        return fail(*refusal);
     }
     // Should the file refuse writes from here on (a read-only file or folder), the session
     // still shows what it holds.
     values = loaded;
-    if (sqlite3_db_readonly(raw, "main") == 1) {
-        // A write version SQLite does not know (the format has had only 1 and 2) is a damaged
-        // header, set aside like any other; otherwise there is no permission to write.
-        const int writeVersion = headerByte(file, 18);
-        if (writeVersion > 2) {
-            return fail(SQLITE_CORRUPT, true,
-                        "unknown file format write version " + std::to_string(writeVersion));
-        }
-        return fail(SQLITE_READONLY, false, "the file is read-only");
+    if (const auto refusal = refuseReadOnly(raw, file)) {
+        return fail(*refusal);
     }
+    if (const auto refusal = db->prepareWrites(journal)) {
+        return fail(*refusal);
+    }
+    sqlite3_busy_timeout(raw, kCommitBusyTimeoutMs);
+    values = std::move(loaded);
+    return db;
+}
 
+/// Everything is checked, and the settings read, before anything is written (switching to
+/// WAL rewrites header bytes), so a file set aside is exactly the file found.
+std::optional<SettingsStore::Database::Refusal>
+SettingsStore::Database::readChecked(const fs::path& file, Values& loaded) {
+    sqlite3* raw = connection.get();
+    // A plain error from a check is content SQLite cannot read, such as a schema format it
+    // does not know; busy, locked or unreadable files say nothing about it.
+    const auto sqliteError = [&](int result) {
+        return Refusal{result, (result & 0xff) == SQLITE_ERROR, sqlite3_errmsg(raw)};
+    };
+    int result = SQLITE_OK;
+    std::string problem;
+    if (!check(result, problem)) {
+        return result != SQLITE_OK ? sqliteError(result)
+                                   : Refusal{result, true, "integrity check: " + problem};
+    }
+    // A file cut short inside a page reads as a page padded with zeros, which the check
+    // cannot tell from real content: a value would silently change.
+    std::error_code ec;
+    if (const std::uintmax_t size = fs::file_size(file, ec); !ec && size % pageSize() != 0) {
+        return Refusal{SQLITE_CORRUPT, true, "its size is not a whole number of pages"};
+    }
+    bool exists = false;
+    if (!checkShape(exists, result, problem)) {
+        return result != SQLITE_OK ? sqliteError(result) : Refusal{result, true, problem};
+    }
+    if (exists && !read(loaded, result)) {
+        return sqliteError(result);
+    }
+    return std::nullopt;
+}
+
+std::optional<SettingsStore::Database::Refusal>
+SettingsStore::Database::refuseReadOnly(sqlite3* raw, const fs::path& file) {
+    if (sqlite3_db_readonly(raw, "main") != 1) {
+        return std::nullopt;
+    }
+    // A write version SQLite does not know (the format has had only 1 and 2) is a damaged
+    // header, set aside like any other; otherwise there is no permission to write.
+    const int writeVersion = headerByte(file, 18);
+    if (writeVersion > 2) {
+        return Refusal{SQLITE_CORRUPT, true,
+                       "unknown file format write version " + std::to_string(writeVersion)};
+    }
+    return Refusal{SQLITE_READONLY, false, "the file is read-only"};
+}
+
+/// The journal, the table, and the statements every commit uses.
+std::optional<SettingsStore::Database::Refusal>
+SettingsStore::Database::prepareWrites(Journal journal) {
+    sqlite3* raw = connection.get();
     char* message = nullptr;
-    result = sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr,
-                          nullptr, &message);
+    int result = sqlite3_exec(raw, journalPragmas(journal), nullptr, nullptr, &message);
     if (result == SQLITE_OK) {
         result = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, &message);
     }
     if (result != SQLITE_OK) {
         const std::string text = message != nullptr ? message : sqlite3_errstr(result);
         sqlite3_free(message);
-        return fail(result, false, text);
+        return Refusal{result, false, text};
     }
-    if (!db->prepare("BEGIN IMMEDIATE", db->begin, result) ||
-        !db->prepare("COMMIT", db->commit, result) ||
-        !db->prepare("ROLLBACK", db->rollback, result) ||
-        !db->prepare("INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", db->upsert,
-                     result)) {
-        return fail(result, false, sqlite3_errmsg(raw));
+    if (!prepare("BEGIN IMMEDIATE", begin, result) || !prepare("COMMIT", commit, result) ||
+        !prepare("ROLLBACK", rollback, result) ||
+        !prepare("INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", upsert, result)) {
+        return Refusal{result, false, sqlite3_errmsg(raw)};
     }
-    sqlite3_busy_timeout(raw, kCommitBusyTimeoutMs);
-    values = std::move(loaded);
-    return db;
+    return std::nullopt;
 }
 
 bool SettingsStore::Database::write(const Values& entries, std::string& error) {
@@ -389,7 +436,8 @@ bool SettingsStore::Database::write(const Values& entries, std::string& error) {
     return false;
 }
 
-SettingsStore::SettingsStore(const fs::path& file, Log& log) : log_(log), file_(file) {
+SettingsStore::SettingsStore(const fs::path& file, Log& log, Journal journal)
+    : log_(log), file_(file), journal_(journal) {
     open();
 }
 
@@ -422,7 +470,7 @@ void SettingsStore::open() {
         return;
     }
     Database::Failure failure;
-    db_ = Database::open(file_, values_, failure);
+    db_ = Database::open(file_, journal_, values_, failure);
     if (db_ != nullptr) {
         return;
     }
@@ -440,7 +488,7 @@ void SettingsStore::open() {
                    ") and could not be moved aside: " + moveError + "; settings will not be saved");
         return;
     }
-    db_ = Database::open(file_, values_, failure);
+    db_ = Database::open(file_, journal_, values_, failure);
     if (db_ == nullptr) {
         log_.error("settings store: " + file_.string() + " was damaged (" + damage +
                    ") and moved to " + aside.string() + ", but a new one cannot be opened: " +
@@ -518,6 +566,7 @@ bool SettingsStore::commit() {
     }
     pending_.clear();
     lastCommitError_.clear();
+    ++writtenCommits_;
     return true;
 }
 

@@ -68,6 +68,25 @@ Vector2 scrollOf(const Widget& w) {
     return view ? Vector2{view->horizontalNormalizedPosition(), view->contentWidth()} : Vector2{};
 }
 
+/// The frame a widget opens for the children of its object: its rectangle as written and as
+/// laid out; for a scroll view, its content shifted by the scroll and clipped to the view's
+/// visible part, `range` the content's width past the view.
+Frame childFrame(Frame own, const Widget& w, const Rect& laid, const Rect& visible, float scale,
+                 float& range) {
+    own.reference = w.rect();
+    own.screen = laid;
+    if (const auto* view = dynamic_cast<const ScrollView*>(&w)) {
+        const Rect content = contentReference(w.object(), *view);
+        const float width = std::max(content.width * scale, laid.width);
+        range = width - laid.width;
+        own.reference = content;
+        own.screen = {laid.x - range * view->horizontalNormalizedPosition(), laid.y, width,
+                      laid.height};
+        own.clip = visible;
+    }
+    return own;
+}
+
 } // namespace
 
 void Interface::queueClick(Vector2 point) {
@@ -98,12 +117,20 @@ Vector2 Interface::screen() const {
             static_cast<float>(runtime_.app().screenHeight())};
 }
 
+Rect Interface::safeArea() const {
+    const ScreenInsets& in = runtime_.app().safeInsets();
+    const Vector2 s = screen();
+    return {in.left, in.top, std::max(s.x - in.left - in.right, 1.0f),
+            std::max(s.y - in.top - in.bottom, 1.0f)};
+}
+
 float Interface::scale() const {
-    return canvasScale(screen());
+    const Rect area = safeArea();
+    return canvasScale({area.width, area.height});
 }
 
 bool Interface::layoutCurrent() const {
-    if (structureChanged_ || laidOutScreen_ != screen()) {
+    if (structureChanged_ || !(laidOutArea_ == safeArea())) {
         return false;
     }
     for (const Entry& e : entries_) {
@@ -120,13 +147,13 @@ bool Interface::layoutCurrent() const {
 void Interface::relayout() const {
     ++layoutCount_;
     structureChanged_ = false;
-    laidOutScreen_ = screen();
+    laidOutArea_ = safeArea();
     const float s = scale();
     entries_.clear();
     placed_.clear();
     std::vector<Frame> frames{{.object = nullptr,
                                .reference = kReferenceRect,
-                               .screen = {0, 0, laidOutScreen_.x, laidOutScreen_.y},
+                               .screen = laidOutArea_,
                                .clip = std::nullopt}};
     runtime_.visitObjects(true, [&](SceneObject& object) {
         while (frames.size() > 1 && frames.back().object != object.parent()) {
@@ -157,17 +184,7 @@ void Interface::relayout() const {
             e.place.rect = scaledAboutCentre(laid, planar);
             e.place.visible = parent.clip ? intersection(e.place.rect, *parent.clip) : e.place.rect;
             if (w == frameWidget) {
-                own.reference = w->rect();
-                own.screen = laid;
-                if (const auto* view = dynamic_cast<const ScrollView*>(w)) {
-                    const Rect content = contentReference(object, *view);
-                    const float width = std::max(content.width * s, laid.width);
-                    e.range = width - laid.width;
-                    own.reference = content;
-                    own.screen = {laid.x - e.range * view->horizontalNormalizedPosition(), laid.y,
-                                  width, laid.height};
-                    own.clip = e.place.visible;
-                }
+                own = childFrame(own, *w, laid, e.place.visible, s, e.range);
             }
             entries_.push_back(std::move(e));
         }
