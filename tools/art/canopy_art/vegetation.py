@@ -100,8 +100,9 @@ def giant_tree():
             .level([(BARK, far_bark), (LEAVES, far_leaves)], "_LOD1"))
 
 
-def _frond(mesh, rng, base, angle, length_, droop, width, segments, color, sway_base):
-    """An arched palm frond: a strip that narrows to its tip, both faces drawn."""
+def _frond(mesh, rng, base, angle, length_, droop, width, segments, color, sway_base, rise=0.0):
+    """An arched frond: a strip that narrows to its tip, both faces drawn. A palm's hangs from
+    its crown (`droop`); a fern's rises `rise` metres from the ground and bows back down."""
     a = math.radians(angle)
     direction = (math.cos(a), 0.0, math.sin(a))
     side = (-direction[2], 0.0, direction[0])
@@ -109,8 +110,11 @@ def _frond(mesh, rng, base, angle, length_, droop, width, segments, color, sway_
     for k in range(segments + 1):
         t = k / segments
         out = length_ * t
-        spine.append((base[0] + direction[0] * out, base[1] + 0.6 * out * (1 - t) - droop * t * t,
-                      base[2] + direction[2] * out))
+        if rise:
+            height = base[1] + rise * math.sin(math.pi * 0.85 * t)
+        else:
+            height = base[1] + 0.6 * out * (1 - t) - droop * t * t
+        spine.append((base[0] + direction[0] * out, height, base[2] + direction[2] * out))
     for k in range(segments):
         w0 = width * math.sin(math.pi * (0.15 + 0.85 * k / segments))
         w1 = width * math.sin(math.pi * (0.15 + 0.85 * (k + 1) / segments)) if k + 1 < segments \
@@ -207,10 +211,10 @@ def fern():
     leaves, far = Mesh(), Mesh()
     for i in range(8):
         angle = i * 45 + rng.jitter(15)
-        _frond(leaves, rng, (0.0, 0.05, 0.0), angle, rng.uniform(0.9, 1.3),
-               rng.uniform(0.5, 0.8), 0.17, 4, rng.choice((P.FERN, P.LEAF, P.LEAF_LIGHT)), 0.0)
+        _frond(leaves, rng, (0.0, 0.05, 0.0), angle, rng.uniform(0.8, 1.2), 0.0, 0.17, 5,
+               rng.choice((P.FERN, P.LEAF, P.LEAF_LIGHT)), 0.0, rise=rng.uniform(0.45, 0.7))
     for i in range(5):
-        _frond(far, rng, (0.0, 0.05, 0.0), i * 72, 1.1, 0.6, 0.22, 2, P.FERN, 0.0)
+        _frond(far, rng, (0.0, 0.05, 0.0), i * 72, 1.0, 0.0, 0.22, 3, P.FERN, 0.0, rise=0.55)
     return Model("Fern").level([(LEAVES, leaves)]).level([(LEAVES, far)], "_LOD1")
 
 
