@@ -144,6 +144,19 @@ void SceneCollector::addRenderer(const Renderer& renderer, const SceneView& view
     addShape(renderer, pose, extent, surface, view, isStill(renderer, pose), out);
 }
 
+DrawItem SceneCollector::itemOf(const GpuMesh* mesh, const Matrix4& pose, const Surface& surface,
+                                float depth, Vector3 centre, float radius) {
+    return {.mesh = mesh,
+            .model = pose,
+            .color = surface.color,
+            .texture = surface.texture,
+            .tiling = surface.tiling,
+            .swayPhase = surface.swayPhase,
+            .depth = depth,
+            .centre = centre,
+            .radius = radius};
+}
+
 void SceneCollector::addModel(const GpuModel& model, const Matrix4& pose, const Surface& surface,
                               const SceneView& view, bool still, SceneItems& out) {
     const Vector3 centre = pose.transformPoint(model.centre);
@@ -151,17 +164,9 @@ void SceneCollector::addModel(const GpuModel& model, const Matrix4& pose, const 
     const float depth = dot(centre - view.eye, view.forward);
     const ModelLevel& level = radius < depth * kFarBelow ? model.far() : model.levels.front();
     for (const ModelPart& part : level.parts) {
-        DrawItem item{.mesh = &part.mesh,
-                      .model = pose,
-                      .color = surface.color,
-                      .texture = surface.texture,
-                      .tiling = surface.tiling,
-                      .glow = part.glow,
-                      .twoSided = part.twoSided,
-                      .swayPhase = surface.swayPhase,
-                      .depth = depth,
-                      .centre = centre,
-                      .radius = radius};
+        DrawItem item = itemOf(&part.mesh, pose, surface, depth, centre, radius);
+        item.glow = part.glow;
+        item.twoSided = part.twoSided;
         std::vector<DrawItem>& pass = part.pass == ModelPass::Water     ? out.water
                                       : part.pass == ModelPass::Blended ? out.blended
                                                                         : out.opaque;
@@ -184,14 +189,9 @@ void SceneCollector::addShape(const Renderer& renderer, const Matrix4& pose, Vec
     // Software rasterisers pay per triangle: what covers little of the screen takes the
     // coarse mesh.
     const bool small = radius < depth * kFarBelow;
-    const DrawItem item{.mesh = small ? &shapes_.coarse[shape] : &shapes_.fine[shape],
-                        .model = pose,
-                        .color = surface.color,
-                        .texture = surface.texture,
-                        .tiling = surface.tiling,
-                        .depth = depth,
-                        .centre = centre,
-                        .radius = radius};
+    DrawItem item = itemOf(small ? &shapes_.coarse[shape] : &shapes_.fine[shape], pose, surface,
+                           depth, centre, radius);
+    item.swayPhase = 0;
     (surface.color.a < 0.99f ? out.blended : out.opaque).push_back(item);
     // Flat ground and water have nothing below them to shade.
     if (renderer.shape() != RenderShape::Plane && surface.color.a >= 0.99f) {

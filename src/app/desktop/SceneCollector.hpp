@@ -62,6 +62,8 @@ private:
         float swayPhase;
     };
 
+    static DrawItem itemOf(const GpuMesh* mesh, const Matrix4& pose, const Surface& surface,
+                           float depth, Vector3 centre, float radius);
     void addRenderer(const Renderer& renderer, const SceneView& view, SceneItems& out);
     void addModel(const GpuModel& model, const Matrix4& pose, const Surface& surface,
                   const SceneView& view, bool still, SceneItems& out);

@@ -124,7 +124,8 @@ void main() {
 }
 )";
 
-constexpr const char* kLitFragmentBody = R"(
+/// What the lit vertex shader hands on, as the lit and the water fragment shaders read it.
+constexpr const char* kLitInputs = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
@@ -134,6 +135,9 @@ in vec4 vAir;
 in vec4 vFront;
 in vec4 vBack;
 flat in float vGlow;
+)";
+
+constexpr const char* kLitFragmentBody = R"(
 uniform sampler2D uPicture;
 uniform bool uPictured;
 uniform int uShadowMaps;
@@ -164,15 +168,6 @@ void main() {
 /// colour with the sky's by the angle it is seen at, with the sun's glint on top. The
 /// vertex colour's alpha fades it out towards the shore.
 constexpr const char* kWaterFragmentBody = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vWorld;
-in vec3 vStill;
-in vec3 vNear;
-in vec4 vAir;
-in vec4 vFront;
-in vec4 vBack;
-flat in float vGlow;
 uniform sampler2D uRipples;
 uniform float uTime;
 out vec4 fragColor;
@@ -330,10 +325,10 @@ std::string litVertex() {
     return std::string(kVersion) + kInstanced + kAir + kVertexLight + kLitVertexBody;
 }
 std::string litFragment() {
-    return std::string(kVersion) + "uniform vec3 uSun;\n" + kShadow + kLitFragmentBody;
+    return std::string(kVersion) + "uniform vec3 uSun;\n" + kShadow + kLitInputs + kLitFragmentBody;
 }
 std::string waterFragment() {
-    return std::string(kVersion) + kAir + kShadow + kWaterFragmentBody;
+    return std::string(kVersion) + kAir + kShadow + kLitInputs + kWaterFragmentBody;
 }
 std::string terrainVertex() {
     return std::string(kVersion) + kAir + kVertexLight + kTerrainVertexBody;
