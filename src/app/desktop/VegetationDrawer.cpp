@@ -25,14 +25,16 @@ int cellIndex(float v) {
 } // namespace
 
 const VegetationDrawer::Grid& VegetationDrawer::grid(const Vegetation& vegetation) {
-    if (const auto it = grids_.find(&vegetation);
-        it != grids_.end() && it->second.data == vegetation.planting()) {
+    // Kept by planting, which the asset library keeps too: a scene loaded again finds it.
+    std::vector<const GpuModel*> models;
+    for (const AssetRef<Model>& m : vegetation.species()) {
+        models.push_back(models_.get(m));
+    }
+    const VegetationData* key = vegetation.planting().get();
+    if (const auto it = grids_.find(key); it != grids_.end() && it->second.models == models) {
         return it->second;
     }
-    Grid g{.data = vegetation.planting(), .models = {}, .cells = {}};
-    for (const AssetRef<Model>& m : vegetation.species()) {
-        g.models.push_back(models_.get(m));
-    }
+    Grid g{.data = vegetation.planting(), .models = models, .cells = {}};
     std::map<std::pair<int, int>, std::size_t> cellOf;
     for (const Plant& p : vegetation.planting()->plants()) {
         const GpuModel* model = g.models[p.species];
@@ -61,8 +63,8 @@ const VegetationDrawer::Grid& VegetationDrawer::grid(const Vegetation& vegetatio
         cell.radius = std::max(cell.radius,
                                kCellSize * 0.71f + radius + std::abs(p.position.y - cell.centre.y));
     }
-    grids_.erase(&vegetation);
-    return grids_.emplace(&vegetation, std::move(g)).first->second;
+    grids_.erase(key);
+    return grids_.emplace(key, std::move(g)).first->second;
 }
 
 VegetationDrawer::Reach VegetationDrawer::reachOf(const Vegetation& vegetation,

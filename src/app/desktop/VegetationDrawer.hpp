@@ -56,7 +56,7 @@ private:
 
     ModelMeshes& models_;
     GLuint white_;
-    std::map<const Vegetation*, Grid> grids_;
+    std::map<const VegetationData*, Grid> grids_;
 };
 
 } // namespace canopy
