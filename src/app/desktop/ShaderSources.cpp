@@ -72,7 +72,8 @@ float sunVisible(vec3 still, vec3 near, float bias) {
 )";
 
 /// The vertex layout of GpuMesh, instanced: pose, normal matrix, colour and
-/// (tiling u, tiling v, glow, sway phase).
+/// (tiling u, tiling v, glow, sway phase). A character's run (one instance) is skinned: each
+/// vertex is carried by up to four of its joints' matrices, weighted, before its pose.
 constexpr const char* kInstanced = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -83,6 +84,21 @@ layout(location = 5) in mat4 iModel;
 layout(location = 9) in mat3 iNormalMatrix;
 layout(location = 12) in vec4 iColor;
 layout(location = 13) in vec4 iParams;
+layout(location = 14) in vec4 aJoints;
+layout(location = 15) in vec4 aWeights;
+uniform bool uSkinned;
+uniform mat4 uJoints[32];
+mat4 skinning() {
+    return uJoints[int(aJoints.x)] * aWeights.x + uJoints[int(aJoints.y)] * aWeights.y +
+           uJoints[int(aJoints.z)] * aWeights.z + uJoints[int(aJoints.w)] * aWeights.w;
+}
+/// The vertex in its model's space: as made, or where the character's pose carries it.
+vec3 posedPosition() {
+    return uSkinned ? (skinning() * vec4(aPosition, 1.0)).xyz : aPosition;
+}
+vec3 posedNormal() {
+    return uSkinned ? mat3(skinning()) * aNormal : aNormal;
+}
 uniform mat4 uViewProjection;
 uniform float uTime;
 uniform vec2 uWind;
@@ -106,8 +122,8 @@ out vec4 vFront; // Sky light (rgb) and the sun's share (a) on the front face,
 out vec4 vBack;  // and on the back, for surfaces drawn on both sides.
 flat out float vGlow;
 void main() {
-    vec3 world = swayed((iModel * vec4(aPosition, 1.0)).xyz, aSway, iParams.w);
-    vec3 n = normalize(iNormalMatrix * aNormal);
+    vec3 world = swayed((iModel * vec4(posedPosition(), 1.0)).xyz, aSway, iParams.w);
+    vec3 n = normalize(iNormalMatrix * posedNormal());
     float wrap = aSway > 0.0 ? 0.45 : 0.0;
     vFront = vec4(skyAndGround(n), sunShare(n, wrap));
     vBack = vec4(skyAndGround(-n), sunShare(-n, wrap));
@@ -308,7 +324,7 @@ void main() {
 
 constexpr const char* kDepthVertexBody = R"(
 void main() {
-    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
+    gl_Position = uViewProjection * (iModel * vec4(posedPosition(), 1.0));
 }
 )";
 

@@ -4,14 +4,14 @@ with their origin between their feet and their faces towards +z:
 - the player, an explorer: a blue shirt and khaki trousers, a wide-brimmed hat, a pack on
   the back and a strap across the chest, so the head and the chest show where it faces;
 - a warrior of the tribe: bare painted skin, a red kilt, a tall crest of red and gold
-  feathers and a hide shield on the left arm (the spear is its own model in the right hand);
+  feathers, a hide shield on the left arm and the tribe's spear in the right hand;
 - a villager (the scout who runs, the followers): a cream tunic, a green headband, a bag;
 - an elder who talks: a long purple robe with a golden collar, white hair and beard, and a
   feathered staff in the left hand, so no one takes him for a warrior.
 
 Each vertex follows one joint; balls at the elbows and knees keep the limbs closed when they
 bend."""
-from . import moves
+from . import items, moves
 from . import palette as P
 from .gltf import Material, SkinnedModel
 from .mesh import Affine, Mesh, beam, blob, box, cylinder, oriented_box, shade, sub
@@ -238,7 +238,18 @@ def warrior():
     cylinder(mesh, shield, 0.24, 0.22, 0.04, 10, (0.62, 0.46, 0.28, 1.0),
              shades=[1.0, 0.9])
     cylinder(mesh, shield @ Affine.translate(0.0, -0.012, 0.0), 0.1, 0.1, 0.01, 8, FEATHER_RED)
+    _spear(mesh, k)
     return SkinnedModel("Warrior", k, moves.warrior()).level([(BODY, mesh), (CLOTH, cloth)])
+
+
+def _spear(mesh, k):
+    """The spear the player carries too, held by the middle of its shaft in the right hand,
+    its head along the fingers."""
+    grip = _at(k, "Grip.R")
+    mesh.on("Grip.R")
+    hold = Affine.translate(*grip) @ Affine.rotate_x(90)
+    for _, part in items.spear().levels[0][1]:
+        mesh.extend(part, hold)
 
 
 # ---------------------------------------------------------------------------------------
