@@ -169,9 +169,10 @@ DrawItem SceneCollector::itemOf(const GpuMesh* mesh, const Matrix4& pose, const 
 void SceneCollector::addModel(const GpuModel& model, const Matrix4& pose, const Surface& surface,
                               const SceneView& view, bool still, SceneItems& out) {
     const Vector3 centre = pose.transformPoint(model.centre);
-    const float radius = model.radius * largestScale(pose) * (surface.joints ? kPosedReach : 1.0f);
+    const float size = model.radius * largestScale(pose);
+    const float radius = size * (surface.joints ? kPosedReach : 1.0f);
     const float depth = dot(centre - view.eye, view.forward);
-    const ModelLevel& level = radius < depth * kFarBelow ? model.far() : model.levels.front();
+    const ModelLevel& level = size < depth * kFarBelow ? model.far() : model.levels.front();
     for (const ModelPart& part : level.parts) {
         DrawItem item = itemOf(&part.mesh, pose, surface, depth, centre, radius);
         item.glow = part.glow;

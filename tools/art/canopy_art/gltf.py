@@ -2,9 +2,9 @@
 
 A model is a list of detail levels, each a glTF scene holding one node with one mesh whose
 primitives are the model's materials: scene 0 is the full model, a scene named "LOD1" the
-simpler one the game draws from afar. A skinned model (a character) has one level, its mesh
-node beside the root of its skeleton's joints in the scene, one skin, and its clips as
-animations of the joints' turns and the hips' place. The game's axes are left-handed (x right), glTF's are
+simpler one the game draws from afar. A skinned model (a character) has one skin, each
+level's mesh node beside the root of its skeleton's joints in that level's scene, and its
+clips as animations of the joints' turns and the hips' place. The game's axes are left-handed (x right), glTF's are
 right-handed, so x is mirrored on the way out and each triangle's order reversed; the game's
 reader undoes both. Numbers are rounded to a fine grid first, so that a last-bit difference
 in a maths library cannot change the file."""
@@ -251,9 +251,12 @@ def encode(model):
         scene_name = "Model" if not doc["scenes"] else name[len(model.name) + 1:] or name
         doc["scenes"].append({"name": scene_name, "nodes": [len(doc["nodes"]) - 1]})
     if isinstance(model, SkinnedModel):
-        doc["nodes"][0]["skin"] = 0
+        # Every level's mesh is skinned on the one skeleton, which each level's scene holds.
+        mesh_nodes = len(doc["nodes"])
         joint_nodes = _skeleton_nodes(doc, model.skeleton)
-        doc["scenes"][0]["nodes"].append(joint_nodes[0])
+        for i in range(mesh_nodes):
+            doc["nodes"][i]["skin"] = 0
+            doc["scenes"][i]["nodes"].append(joint_nodes[0])
         _skin(buffer, doc, model.skeleton, joint_nodes)
         _animations(buffer, doc, model.skeleton, model.clips, joint_nodes)
     doc["materials"] = materials

@@ -10,15 +10,38 @@ with their origin between their feet and their faces towards +z:
   feathered staff in the left hand, so no one takes him for a warrior.
 
 Each vertex follows one joint; balls at the elbows and knees keep the limbs closed when they
-bend."""
+bend. Each figure also comes as a far level with half the segments round its limbs and body,
+which the game draws once it covers little of the screen."""
 from . import items, moves
 from . import palette as P
 from .gltf import Material, SkinnedModel
-from .mesh import Affine, Mesh, beam, blob, box, cylinder, oriented_box, shade, sub
+from . import mesh as shapes
+from .mesh import Affine, Mesh, box, oriented_box, shade, sub
 from .rng import Random
 from .skeleton import SkinnedMesh, humanoid
 
 BODY = Material("Body", (1.0, 1.0, 1.0, 1.0))
+
+# How finely round pieces are cut: 1 for the full level, less while the far level is built.
+_detail = [1.0]
+
+
+def _segments(n):
+    return max(4, round(n * _detail[0]))
+
+
+def cylinder(mesh, transform, radius_bottom, radius_top, height, segments, color, **kw):
+    shapes.cylinder(mesh, transform, radius_bottom, radius_top, height, _segments(segments),
+                    color, **kw)
+
+
+def beam(mesh, start, end, radius, color, segments=5, radius_end=None):
+    shapes.beam(mesh, start, end, radius, color, _segments(segments), radius_end)
+
+
+def blob(mesh, transform, radius, color, rng, rings=4, segments=7, **kw):
+    shapes.blob(mesh, transform, radius, color, rng, max(2, round(rings * _detail[0])),
+                _segments(segments), **kw)
 CLOTH = Material("Cloth", (1.0, 1.0, 1.0, 1.0), double_sided=True)
 
 EYE_WHITE = (0.92, 0.9, 0.85, 1.0)
@@ -333,9 +356,22 @@ def elder():
     return SkinnedModel("Elder", k, moves.elder()).level([(BODY, mesh)])
 
 
+def _with_far_level(make):
+    """The figure, and again with half the segments as its far level."""
+    def build():
+        model = make()
+        _detail[0] = 0.5
+        try:
+            far = make()
+        finally:
+            _detail[0] = 1.0
+        return model.level(far.levels[0][1], "_LOD1")
+    return build
+
+
 MODELS = {
-    "player": player,
-    "warrior": warrior,
-    "villager": villager,
-    "elder": elder,
+    "player": _with_far_level(player),
+    "warrior": _with_far_level(warrior),
+    "villager": _with_far_level(villager),
+    "elder": _with_far_level(elder),
 }
