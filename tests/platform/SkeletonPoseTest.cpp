@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace canopy {
@@ -102,6 +103,28 @@ TEST(SkeletonPose, TheArmReachesAGoalWithinItsLengthAndPointsAtOneBeyond) {
     pose.solve();
     pose.reach(chain, {0, 1.1f, 0.3f}, 0);
     expectNear(pose.global(chain.end).translation, {0, 0.8f, 0});
+}
+
+TEST(SkeletonPose, AJointLooksTowardsATargetWithinItsLimit) {
+    const ModelData model = arm();
+    SkeletonPose pose(model);
+    const int hand = pose.findJoint("Hand");
+    const Vector3 at = pose.global(hand).translation;
+    struct Case {
+        Vector3 target;
+        float weight, limit, degrees;
+    };
+    for (const Case c :
+         {Case{at + Vector3{1, 0, 0}, 1, 90, 90}, Case{at + Vector3{1, 0, 0}, 1, 60, 60},
+          Case{at + Vector3{1, 0, 1}, 1, 90, 45}, Case{at + Vector3{0, 0, 5}, 1, 60, 0},
+          Case{at + Vector3{1, 0, 0}, 0.5f, 90, 45}}) {
+        pose.reset();
+        pose.solve();
+        pose.look(hand, c.target, c.weight, c.limit);
+        const Vector3 front = pose.global(hand).rotation * Vector3::forward();
+        EXPECT_NEAR(std::acos(std::clamp(front.z, -1.0f, 1.0f)) * 57.29578f, c.degrees, 0.5f);
+        EXPECT_GE(front.x, -1e-4f) << "turned towards the target's side";
+    }
 }
 
 TEST(SkeletonPose, ThePaletteCarriesTheMeshFromItsMadePoseToThePosedOne) {

@@ -10,6 +10,9 @@ namespace canopy {
 
 namespace {
 
+/// How far the head turns from the clip's pose towards what it looks at.
+constexpr float kHeadTurn = 60;
+
 const ModelData* skinnedModel(const Renderer& renderer) {
     const ModelData* data = renderer.model() ? renderer.model()->data() : nullptr;
     return data && !data->skins.empty() && renderer.bone().empty() ? data : nullptr;
@@ -40,6 +43,7 @@ CharacterPose::CharacterPose(Renderer& renderer, const ModelData& model)
     : renderer_(&renderer), model_(renderer.model()), pose_(model) {
     arms_ = {pose_.findChain("UpperArm.L", "LowerArm.L", "Hand.L"),
              pose_.findChain("UpperArm.R", "LowerArm.R", "Hand.R")};
+    head_ = pose_.findJoint("Head");
 }
 
 void CharacterPose::findAttachments(const SceneObject& root) {
@@ -106,6 +110,9 @@ void CharacterPose::applyGoals(const Animator& animator) {
         if (weight > 0) {
             pose_.reach(arms_[side], toModel(animator.getIKPosition(goals[side])), weight);
         }
+    }
+    if (animator.lookAtWeight() > 0) {
+        pose_.look(head_, toModel(animator.lookAtPosition()), animator.lookAtWeight(), kHeadTurn);
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // What an Animator draws: the skinned model under its object (the first Renderer of a model
 // with a skin, on the object or below it), posed each frame from the clips its controller's
-// states name, blended over each transition, the hands bent towards the goals of the IK pass;
-// the skinning matrices are handed to that Renderer, and every Renderer below the object
-// that names a `bone` is drawn on that joint. Made by the AnimationSystem only where the
-// runtime reads models for drawing, so a headless run samples nothing. Depends on the
-// animator, the renderer and the skeleton's pose.
+// states name, blended over each transition, the hands bent towards the goals of the IK pass
+// and the head turned towards what the animator looks at; the skinning matrices are handed to that
+// Renderer, and every Renderer below the object that names a `bone` is drawn on that joint. Made by
+// the AnimationSystem only where the runtime reads models for drawing, so a headless run samples
+// nothing. Depends on the animator, the renderer and the skeleton's pose.
 
 #include "platform/animation/SkeletonPose.hpp"
 #include "platform/core/Ref.hpp"
@@ -49,6 +49,7 @@ private:
     const AnimatorController* boundController_ = nullptr;
     std::vector<const ModelClip*> clips_;
     std::array<LimbChain, 2> arms_; // Left, right.
+    int head_ = -1;
     struct Attachment {
         Ref<Renderer> renderer;
         int joint = -1;

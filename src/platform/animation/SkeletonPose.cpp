@@ -135,16 +135,33 @@ void SkeletonPose::reach(const LimbChain& chain, Vector3 goal, float weight) {
         aimAxis.sqrMagnitude() < 1e-10f
             ? Quaternion::identity()
             : Quaternion::angleAxis(angleBetween(c - a, goal - a) * kRadToDeg, aimAxis);
-    // Each turn is made in the model's space, then carried into the joint's own.
-    const auto turnLocal = [&](int joint, Quaternion worldTurn) {
-        JointTransform& l = local_[static_cast<std::size_t>(joint)];
-        const Quaternion g = global(joint).rotation;
-        const Quaternion turned = l.rotation * (g.inverse() * worldTurn * g);
-        l.rotation = nlerp(l.rotation, turned.normalized(), weight);
-    };
-    turnLocal(chain.upper, aim * bendUpper);
-    turnLocal(chain.middle, bendMiddle);
+    turnJoint(chain.upper, aim * bendUpper, weight);
+    turnJoint(chain.middle, bendMiddle, weight);
     solve();
+}
+
+void SkeletonPose::look(int joint, Vector3 target, float weight, float maxDegrees) {
+    if (joint < 0 || weight <= 0) {
+        return;
+    }
+    const JointTransform& g = global(joint);
+    const Vector3 front = g.rotation * Vector3::forward();
+    const Vector3 towards = target - g.translation;
+    const Vector3 axis = cross(front, towards);
+    if (axis.sqrMagnitude() < 1e-10f) {
+        return;
+    }
+    const float degrees = std::min(angleBetween(front, towards) * kRadToDeg, maxDegrees);
+    turnJoint(joint, Quaternion::angleAxis(degrees, axis), weight);
+    solve();
+}
+
+void SkeletonPose::turnJoint(int joint, Quaternion worldTurn, float weight) {
+    // The turn is made in the model's space, then carried into the joint's own.
+    JointTransform& l = local_[static_cast<std::size_t>(joint)];
+    const Quaternion g = global(joint).rotation;
+    const Quaternion turned = l.rotation * (g.inverse() * worldTurn * g);
+    l.rotation = nlerp(l.rotation, turned.normalized(), weight);
 }
 
 void SkeletonPose::writePalette(std::vector<float>& out) const {

@@ -55,6 +55,9 @@ public:
     /// Bends the chain so that its end reaches `goal` (model space), `weight` of the way;
     /// the goal is brought within the limb's reach. Call after solve(); solves again.
     void reach(const LimbChain& chain, Vector3 goal, float weight);
+    /// Turns the joint so that its front (+z) looks towards `target` (model space), `weight`
+    /// of the way and at most `maxDegrees` from where the clip left it. Solves again.
+    void look(int joint, Vector3 target, float weight, float maxDegrees);
 
     /// A joint in the model's space, as the last solve left it.
     const JointTransform& global(int joint) const {
@@ -65,6 +68,9 @@ public:
     void writePalette(std::vector<float>& out) const;
 
 private:
+    /// Turns a joint by `worldTurn` (in the model's space), `weight` of the way.
+    void turnJoint(int joint, Quaternion worldTurn, float weight);
+
     const ModelData& model_;
     const ModelSkin& skin_;
     std::vector<JointTransform> rest_, local_, global_;

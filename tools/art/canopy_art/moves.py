@@ -298,5 +298,7 @@ def villager():
 
 
 def elder():
-    staff = pose(REST, arm_l=(-25, 0, -12), fore_l=(-55, 0, 0), spine=(8, 0, 0), head=(-6, 0, 0))
+    # The forearm raised, the wrist turned back so that the staff stands upright.
+    staff = pose(REST, arm_l=(-12, 0, -10), fore_l=(-68, 0, 0), hand_l=(76, 0, 0), spine=(8, 0, 0),
+                 head=(-6, 0, 0))
     return [breathe("Idle", 1.0, staff, depth=2.0), gesture("Talk", 2.0, staff)]
