@@ -13,7 +13,7 @@ namespace {
 /// window; false when none is up.
 bool pressAdvertisement(Runtime& runtime, Vector2 p, const Interface* ui) {
     AdNetworks* ads = runtime.findService<AdNetworks>();
-    return ads && ui && ads->pressOverlay(p, ui->screen());
+    return ads && ui && ads->pressOverlay(p, ui->safeArea());
 }
 
 /// Presses the topmost pressable control of the last pass under `p` (the last drawn is on

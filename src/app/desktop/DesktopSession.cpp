@@ -85,7 +85,8 @@ struct DesktopSession::Impl {
     SdlInput* input = nullptr; // Owned by the runtime's TouchControls.
     FrameStats stats;
     bool showStats = false;
-    bool controlsWanted = true; // F2 hides the on-screen controls.
+    bool controlsWanted = true;  // F2 hides the on-screen controls.
+    ScreenInsets controlsInsets; // What the controls were laid out for.
     bool fullscreen = false;
     int width = 0, height = 0; // The picture, in pixels.
     GLuint fbo = 0, colour = 0, depth = 0;
@@ -111,7 +112,16 @@ struct DesktopSession::Impl {
     bool panelShown() const;
     void followScenarioScreen();
     void updateControls();
+    void layoutControls();
 };
+
+void DesktopSession::Impl::layoutControls() {
+    const ScreenInsets in = runtime ? runtime->app().safeInsets() : ScreenInsets{};
+    controlsInsets = in;
+    controls.layout(Rect{in.left, in.top, static_cast<float>(width) - in.left - in.right,
+                         static_cast<float>(height) - in.top - in.bottom},
+                    minimumTouchSize());
+}
 
 void DesktopSession::Impl::updateControls() {
     // The character's controls belong where there is a character: menus go without them.
@@ -224,7 +234,7 @@ void DesktopSession::Impl::resize() {
     if (runtime) {
         runtime->app().setScreenSize(width, height);
     }
-    controls.layout(width, height, minimumTouchSize());
+    layoutControls();
 }
 
 void DesktopSession::Impl::followScenarioScreen() {
@@ -237,7 +247,9 @@ void DesktopSession::Impl::followScenarioScreen() {
         if (!options.hidden) {
             SDL_SetWindowSize(window, w, h);
         }
-        controls.layout(width, height, minimumTouchSize());
+        layoutControls();
+    } else if (!(runtime->app().safeInsets() == controlsInsets)) {
+        layoutControls(); // `screen W H L T R B` changes the insets alone.
     }
 }
 
@@ -266,8 +278,7 @@ void DesktopSession::Impl::ensureTarget() {
 
 void DesktopSession::Impl::pointerDown(std::int64_t pointer, Vector2 p) {
     input->pointerMoved(pointer, p);
-    if (controls.press(pointer, p) ||
-        ui->pressOverlays(*runtime, p, {static_cast<float>(width), static_cast<float>(height)})) {
+    if (controls.press(pointer, p) || ui->pressOverlays(*runtime, p)) {
         return;
     }
     runtime->service<Interface>().pointerDown(pointer, p);
@@ -467,6 +478,13 @@ void DesktopSession::click(Vector2 point) {
     impl_->input->pointerButton(-1, 0, true);
     impl_->pointerUp(-1, point);
     impl_->input->pointerButton(-1, 0, false);
+}
+
+void DesktopSession::setSafeInsets(const ScreenInsets& insets) {
+    if (!(insets == impl_->runtime->app().safeInsets())) {
+        impl_->runtime->app().setSafeInsets(insets);
+        impl_->layoutControls();
+    }
 }
 
 void DesktopSession::requestWindowSize(int width, int height) {

@@ -69,6 +69,9 @@ public:
     /// the picture, the interface and the controls follow when the window reports it.
     void requestWindowSize(int width, int height);
     Vector2 screenSize() const;
+    /// The screen's margins a notch or rounded corners take: the interface and the on-screen
+    /// controls keep within the rest.
+    void setSafeInsets(const ScreenInsets& insets);
 
 private:
     struct Impl;

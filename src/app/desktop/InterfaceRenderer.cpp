@@ -217,10 +217,6 @@ Rect InterfaceRenderer::bannerRect(int position, Vector2 screen) {
     return {x, top ? 0 : screen.y - h, w, h};
 }
 
-Rect InterfaceRenderer::overlayCloseRect(Vector2 screen) {
-    return AdNetworks::closeControlRect(screen);
-}
-
 void InterfaceRenderer::drawAds(const Runtime& runtime, ImDrawList& list, Vector2 screen) const {
     const AdNetworks* ads = runtime.findService<AdNetworks>();
     if (!ads) {
@@ -248,7 +244,9 @@ void InterfaceRenderer::drawAds(const Runtime& runtime, ImDrawList& list, Vector
                       kFormats[static_cast<int>(overlay->format)],
                       kNetworks[static_cast<int>(overlay->network)]);
         text(list, {0, 0, screen.x, screen.y}, line, screen.y / 16, rgba(1, 1, 1), kMiddleCenter);
-        const Rect close = overlayCloseRect(screen);
+        const Interface* ui = runtime.findService<Interface>();
+        const Rect close =
+            AdNetworks::closeControlRect(ui ? ui->safeArea() : Rect{0, 0, screen.x, screen.y});
         list.AddRectFilled(topLeft(close), bottomRight(close), rgba(0.85f, 0.85f, 0.85f),
                            close.width * 0.5f);
         text(list, close, "X", close.height * 0.6f, rgba(0.1f, 0.1f, 0.1f), kMiddleCenter);
@@ -317,9 +315,10 @@ void InterfaceRenderer::drawFrameStats(const FrameStats& stats, int drawn, ImDra
     }
 }
 
-bool InterfaceRenderer::pressOverlays(Runtime& runtime, Vector2 point, Vector2 screen) const {
+bool InterfaceRenderer::pressOverlays(Runtime& runtime, Vector2 point) const {
+    const Interface* ui = runtime.findService<Interface>();
     if (AdNetworks* ads = runtime.findService<AdNetworks>();
-        ads && ads->pressOverlay(point, screen)) {
+        ui && ads && ads->pressOverlay(point, ui->safeArea())) {
         return true;
     }
     if (ImmediateGui* gui = runtime.findService<ImmediateGui>()) {

@@ -33,10 +33,8 @@ public:
     /// A primary press at `point` on what is drawn over the widgets: the advertisement
     /// overlay (which takes every press while it is up) and the immediate-mode controls (a
     /// press of that label for the next pass). False when the press is the widgets' to take.
-    bool pressOverlays(Runtime& runtime, Vector2 point, Vector2 screen) const;
+    bool pressOverlays(Runtime& runtime, Vector2 point) const;
 
-    /// Where the close button of the top advertisement overlay sits.
-    static Rect overlayCloseRect(Vector2 screen);
     /// Where a banner at `position` (BannerPosition as int) sits.
     static Rect bannerRect(int position, Vector2 screen);
 
