@@ -103,6 +103,8 @@ SeenGuiKind seenGuiKind(GuiControlKind kind) {
         return SeenGuiKind::Toggle;
     case GuiControlKind::Slider:
         return SeenGuiKind::Slider;
+    case GuiControlKind::Hold:
+        return SeenGuiKind::Hold;
     }
     return SeenGuiKind::Label;
 }

@@ -41,7 +41,7 @@ struct SeenWidget {
     bool on = false;           // A toggle's state.
 };
 
-enum class SeenGuiKind { Label, Box, Button, Toggle, Slider };
+enum class SeenGuiKind { Label, Box, Button, Toggle, Slider, Hold };
 
 /// A control of the last completed immediate-mode pass (the action panel's buttons).
 struct SeenGuiControl {

@@ -254,7 +254,13 @@ TEST(OnScreenControlsLayout, ControlsKeepATouchSizeStayOnScreenAndApart) {
                         r.y + r.height <= screen.height + 0.01f)
                 << "inside the screen";
             for (std::size_t j = i + 1; j < all.size(); ++j) {
-                if (all[i].debug == all[j].debug) { // The debug strip folds over the rest.
+                // The debug strip folds over the rest; the pedals take the dash stick's place
+                // while driving, when the on-foot controls are gone.
+                using Shows = OnScreenControl::Shows;
+                const bool together = all[i].shows == all[j].shows ||
+                                      all[i].shows == Shows::Always ||
+                                      all[j].shows == Shows::Always;
+                if (all[i].debug == all[j].debug && together) {
                     EXPECT_FALSE(overlaps(r, all[j].rect)) << "overlaps " << all[j].label;
                 }
             }
@@ -283,7 +289,35 @@ TEST(OnScreenControlsLayout, ControlsHideWhileAPanelIsUp) {
     EXPECT_TRUE(session.controls().shown());
 }
 
-TEST(OnScreenControlsLayout, ControlsKeepClearOfTheCharactersActionPanel) {
+/// Every shown on-screen control keeps off the immediate-mode pass's pressable controls, and
+/// (but the debug strip, which folds over the rest) off the level's shown widgets.
+void expectClearOfThePanel(const OnScreenControls& controls, Runtime& runtime) {
+    const auto& pass = runtime.service<ImmediateGui>().lastPass();
+    for (const OnScreenControl& c : controls.controls()) {
+        if (!controls.active(c)) {
+            continue;
+        }
+        for (const GuiControl& g : pass) {
+            if (g.kind != GuiControlKind::Label && g.kind != GuiControlKind::Box) {
+                EXPECT_FALSE(overlaps(c.rect, g.rect)) << c.label << " overlaps " << g.label;
+            }
+        }
+        for (const OnScreenControl& other : controls.controls()) {
+            if (c.debug && !other.debug && controls.active(other)) {
+                EXPECT_FALSE(overlaps(c.rect, other.rect)) << c.label << " over " << other.label;
+            }
+        }
+        for (const Interface::Placed& placed : runtime.service<Interface>().layout()) {
+            if (placed.widget->visible() && placed.place.visible.width > 0 &&
+                placed.place.visible.height > 0 && !c.debug) {
+                EXPECT_FALSE(overlaps(c.rect, placed.place.visible))
+                    << c.label << " overlaps " << placed.widget->object().name();
+            }
+        }
+    }
+}
+
+TEST(OnScreenControlsLayout, ControlsKeepClearOfTheCharactersActionPanelFoldedOrOpen) {
     ScenarioWindow window;
     DesktopSession& session = window.session;
     ASSERT_TRUE(session.startScene("gameplay"));
@@ -305,36 +339,28 @@ TEST(OnScreenControlsLayout, ControlsKeepClearOfTheCharactersActionPanel) {
     for (int i = 0; i < 120; ++i) { // Past the level start's weapon lock.
         frame();
     }
-    // Relaxed and standing: the panel shows the most rows, the gestures' second row included.
-    const auto& pass = session.runtime().service<ImmediateGui>().lastPass();
-    ASSERT_NE(session.runtime().service<ImmediateGui>().pressableInLastPass("Stop Talking"),
-              nullptr);
-    ASSERT_NE(session.runtime().service<ImmediateGui>().pressableInLastPass("Instant"), nullptr);
-    for (const OnScreenControl& c : controls.controls()) {
-        if (!controls.active(c)) {
-            continue;
-        }
-        for (const GuiControl& g : pass) {
-            if (g.kind == GuiControlKind::Button || g.kind == GuiControlKind::Toggle) {
-                EXPECT_FALSE(overlaps(c.rect, g.rect)) << c.label << " overlaps " << g.label;
-            }
-        }
-        // On the window's own size the open strip also leaves the sticks and buttons free.
-        for (const OnScreenControl& other : controls.controls()) {
-            if (c.debug && !other.debug && controls.active(other)) {
-                EXPECT_FALSE(overlaps(c.rect, other.rect)) << c.label << " over " << other.label;
-            }
-        }
-        // And the level's own widgets (the weapon and pause buttons, the countdown, the
-        // counters, the objective banner and the mission line) stay free of them.
-        for (const Interface::Placed& placed : session.runtime().service<Interface>().layout()) {
-            if (placed.widget->visible() && placed.place.visible.width > 0 &&
-                placed.place.visible.height > 0 && !c.debug) {
-                EXPECT_FALSE(overlaps(c.rect, placed.place.visible))
-                    << c.label << " overlaps " << placed.widget->object().name();
-            }
-        }
-    }
+    ImmediateGui& gui = session.runtime().service<ImmediateGui>();
+    SCOPED_TRACE("the panel folded");
+    ASSERT_NE(gui.pressableInLastPass("Actions"), nullptr);
+    ASSERT_TRUE(gui.foldedInLastPass("Stop Talking"));
+    expectClearOfThePanel(controls, session.runtime());
+
+    // Open, relaxed and standing: the panel shows the most rows, the gestures' second row
+    // included; only the movement stick stays beside it.
+    SCOPED_TRACE("the panel open");
+    gui.queuePress("Actions");
+    frame();
+    frame();
+    ASSERT_NE(gui.pressableInLastPass("Stop Talking"), nullptr);
+    ASSERT_NE(gui.pressableInLastPass("Instant"), nullptr);
+    EXPECT_TRUE(controls.active(*controls.find("Move")));
+    EXPECT_FALSE(controls.active(*controls.find("Dash")));
+    EXPECT_FALSE(controls.active(*controls.find("Atk R")));
+    expectClearOfThePanel(controls, session.runtime());
+    gui.queuePress("Actions");
+    frame();
+    frame();
+    EXPECT_TRUE(controls.active(*controls.find("Dash"))) << "folded again, they come back";
 }
 
 TEST(OnScreenControlsLayout, PedalsShowOnlyWhileAVehicleIsDrivenAndFeedTheThrottle) {
@@ -351,6 +377,10 @@ TEST(OnScreenControlsLayout, PedalsShowOnlyWhileAVehicleIsDrivenAndFeedTheThrott
     frame();
     ASSERT_TRUE(controls.shown());
     EXPECT_TRUE(controls.active(*gas) && controls.active(*brake)) << "in the test drive";
+    EXPECT_TRUE(controls.active(*controls.find("Move"))) << "the stick steers";
+    for (const char* onFoot : {"Dash", "Atk R", "Q", "E", "Debug"}) {
+        EXPECT_FALSE(controls.active(*controls.find(onFoot))) << onFoot << " is not for driving";
+    }
     const TouchControls& touch = session.runtime().service<TouchControls>();
     ASSERT_TRUE(controls.press(3, {gas->rect.x + 2, gas->rect.y + 2}));
     frame();
@@ -363,7 +393,8 @@ TEST(OnScreenControlsLayout, PedalsShowOnlyWhileAVehicleIsDrivenAndFeedTheThrott
     frame();
     EXPECT_EQ(touch.axisRaw("Vertical"), 0.0f);
 
-    // On foot there is nothing to drive: no pedals, and a press there takes nothing.
+    // On foot there is nothing to drive: no pedals, and a press where the throttle was
+    // throttles nothing (the dash stick has the place back).
     ASSERT_TRUE(session.startScene("gameplay"));
     frame();
     session.runtime()
@@ -375,7 +406,10 @@ TEST(OnScreenControlsLayout, PedalsShowOnlyWhileAVehicleIsDrivenAndFeedTheThrott
     frame();
     ASSERT_TRUE(controls.shown());
     EXPECT_FALSE(controls.active(*gas) || controls.active(*brake));
-    EXPECT_FALSE(controls.press(5, {gas->rect.x + 2, gas->rect.y + 2}));
+    controls.press(5, {gas->rect.x + gas->rect.width - 2, gas->rect.y + gas->rect.height - 2});
+    frame();
+    EXPECT_EQ(touch.axisRaw("Vertical"), 0.0f);
+    controls.release(5);
 }
 
 TEST(DesktopWindow, TheInterfaceFollowsTheWindowsSize) {

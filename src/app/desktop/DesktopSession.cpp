@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopSession.hpp"
 
 #include "app/GameRuntime.hpp"
+#include "app/PointerRelay.hpp"
 #include "app/desktop/GlHeaders.hpp"
 #include "app/desktop/InterfaceRenderer.hpp"
 #include "app/desktop/OnScreenControls.hpp"
@@ -109,7 +110,6 @@ struct DesktopSession::Impl {
     void pointerUp(std::int64_t pointer, Vector2 p);
     float minimumTouchSize() const;
     Vector2 screen() const;
-    bool panelShown() const;
     void followScenarioScreen();
     void updateControls();
     void layoutControls();
@@ -124,17 +124,11 @@ void DesktopSession::Impl::layoutControls() {
 }
 
 void DesktopSession::Impl::updateControls() {
-    // The character's controls belong where there is a character: menus go without them.
-    const SceneObject* player = runtime->findWithTag("Player");
-    const bool show = controlsWanted && player != nullptr && !panelShown();
-    if (show != controls.shown()) {
-        controls.setShown(show);
-    }
-    // A player that is a vehicle is driven with the pedals.
-    const bool driving = player != nullptr && player->getComponent<RaycastVehicle>() != nullptr;
-    if (driving != controls.driving()) {
-        controls.setDriving(driving);
-    }
+    // The character's controls belong where there is a character: menus go without them, and
+    // so does a screen a panel or an advertisement covers. F2 hides them all.
+    ControlsSituation situation = OnScreenControls::situationOf(*runtime);
+    situation.shown = situation.shown && controlsWanted;
+    controls.follow(situation);
 }
 
 DesktopSession::Impl::~Impl() {
@@ -278,7 +272,7 @@ void DesktopSession::Impl::ensureTarget() {
 
 void DesktopSession::Impl::pointerDown(std::int64_t pointer, Vector2 p) {
     input->pointerMoved(pointer, p);
-    if (controls.press(pointer, p) || ui->pressOverlays(*runtime, p)) {
+    if (controls.press(pointer, p) || PointerRelay::pressOverWidgets(*runtime, pointer, p)) {
         return;
     }
     runtime->service<Interface>().pointerDown(pointer, p);
@@ -286,11 +280,13 @@ void DesktopSession::Impl::pointerDown(std::int64_t pointer, Vector2 p) {
 
 void DesktopSession::Impl::pointerMove(std::int64_t pointer, Vector2 p) {
     input->pointerMoved(pointer, p);
+    runtime->service<ImmediateGui>().pointerMove(pointer, p);
     runtime->service<Interface>().pointerMove(pointer, p);
 }
 
 void DesktopSession::Impl::pointerUp(std::int64_t pointer, Vector2 p) {
     input->pointerMoved(pointer, p);
+    runtime->service<ImmediateGui>().pointerUp(pointer);
     runtime->service<Interface>().pointerUp(pointer, p);
 }
 
@@ -311,27 +307,6 @@ float DesktopSession::Impl::minimumTouchSize() const {
 
 Vector2 DesktopSession::Impl::screen() const {
     return {static_cast<float>(width), static_cast<float>(height)};
-}
-
-bool DesktopSession::Impl::panelShown() const {
-    // While a panel is up (a shown image holding buttons: the briefing, pause, completion,
-    // failure or time-up panel) the character's controls give way to the panel's buttons.
-    const auto holdsButtons = [](const SceneObject& o) {
-        for (const SceneObject* child : o.children()) {
-            if (child->getComponentInChildren<Button>()) {
-                return true;
-            }
-        }
-        return false;
-    };
-    for (const Interface::Placed& p : runtime->service<Interface>().layout()) {
-        const auto* image = dynamic_cast<const Image*>(p.widget);
-        if (image && image->visible() && image->raycastTarget() && p.place.visible.width > 0 &&
-            p.place.visible.height > 0 && holdsButtons(image->object())) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void DesktopSession::Impl::handle(const SDL_Event& e, bool& keepRunning) {

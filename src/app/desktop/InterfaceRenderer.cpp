@@ -159,46 +159,87 @@ void InterfaceRenderer::drawWidgets(const Runtime& runtime, ImDrawList& list) co
 
 void InterfaceRenderer::drawImmediate(const Runtime& runtime, ImDrawList& list) const {
     const ImmediateGui* gui = runtime.findService<ImmediateGui>();
+    const Interface* ui = runtime.findService<Interface>();
     if (!gui) {
         return;
     }
+    // The panel is laid out on the canvas, so its lines and letters scale with it.
+    const float s = ui ? ui->scale() : 1.0f;
     for (const GuiControl& c : gui->lastPass()) {
         const Rect& r = c.rect;
         switch (c.kind) {
         case GuiControlKind::Label:
-            text(list, r, c.label.c_str(), 14, rgba(1, 1, 1), 0);
+            text(list, r, c.label.c_str(), 14 * s, rgba(1, 1, 1), 0);
             break;
         case GuiControlKind::Box:
-            list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0, 0, 0, 0.45f), 4);
-            text(list, r, c.label.c_str(), 14, rgba(1, 1, 1), 1);
+            list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0, 0, 0, 0.45f), 4 * s);
+            text(list, r, c.label.c_str(), 14 * s, rgba(1, 1, 1), 1);
             break;
         case GuiControlKind::Button:
-            list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0.16f, 0.18f, 0.22f, 0.85f), 4);
-            list.AddRect(topLeft(r), bottomRight(r), rgba(0.7f, 0.75f, 0.8f, 0.9f), 4);
-            text(list, r, c.label.c_str(), 14, rgba(1, 1, 1), kMiddleCenter);
+            drawGuiButton(list, r, c.label, c.pressed, s);
             break;
-        case GuiControlKind::Toggle: {
-            const Rect box{r.x + 2, r.y + (r.height - 16) * 0.5f, 16, 16};
-            list.AddRectFilled(topLeft(box), bottomRight(box), rgba(0.16f, 0.18f, 0.22f, 0.9f), 2);
-            if (c.on) {
-                list.AddRectFilled({box.x + 3, box.y + 3}, {box.x + 13, box.y + 13},
-                                   rgba(0.4f, 0.9f, 0.4f), 1);
+        case GuiControlKind::Toggle:
+            if (c.fold) {
+                drawGuiButton(list, r, c.label + (c.on ? "  <" : "  >"), c.on, s);
+            } else {
+                drawGuiToggle(list, c, s);
             }
-            text(list, {r.x + 22, r.y, r.width - 22, r.height}, c.label.c_str(), 14, rgba(1, 1, 1),
-                 kMiddleLeft);
+            break;
+        case GuiControlKind::Slider:
+            drawGuiSlider(list, c, s);
+            break;
+        case GuiControlKind::Hold:
+            drawGuiHold(list, c, s);
             break;
         }
-        case GuiControlKind::Slider: {
-            const float mid = r.y + r.height * 0.5f;
-            list.AddRectFilled({r.x, mid - 3}, {r.x + r.width, mid + 3},
-                               rgba(0.16f, 0.18f, 0.22f, 0.9f), 3);
-            const float span = c.maxValue - c.minValue;
-            const float t =
-                span != 0 ? std::clamp((c.value - c.minValue) / span, 0.0f, 1.0f) : 0.0f;
-            list.AddCircleFilled({r.x + r.width * t, mid}, 8, rgba(0.85f, 0.85f, 0.9f));
-            break;
-        }
-        }
+    }
+}
+
+void InterfaceRenderer::drawGuiButton(ImDrawList& list, const Rect& r, const std::string& label,
+                                      bool lit, float s) const {
+    list.AddRectFilled(topLeft(r), bottomRight(r),
+                       lit ? rgba(0.25f, 0.35f, 0.3f, 0.9f) : rgba(0.16f, 0.18f, 0.22f, 0.85f),
+                       4 * s);
+    list.AddRect(topLeft(r), bottomRight(r), rgba(0.7f, 0.75f, 0.8f, 0.9f), 4 * s);
+    text(list, r, label.c_str(), 14 * s, rgba(1, 1, 1), kMiddleCenter);
+}
+
+void InterfaceRenderer::drawGuiToggle(ImDrawList& list, const GuiControl& c, float s) const {
+    const Rect& r = c.rect;
+    const float side = 16 * s;
+    const Rect box{r.x + 2 * s, r.y + (r.height - side) * 0.5f, side, side};
+    list.AddRectFilled(topLeft(box), bottomRight(box), rgba(0.16f, 0.18f, 0.22f, 0.9f), 2 * s);
+    if (c.on) {
+        list.AddRectFilled({box.x + 3 * s, box.y + 3 * s},
+                           {box.x + side - 3 * s, box.y + side - 3 * s}, rgba(0.4f, 0.9f, 0.4f), s);
+    }
+    text(list, {r.x + 22 * s, r.y, r.width - 22 * s, r.height}, c.label.c_str(), 14 * s,
+         rgba(1, 1, 1), kMiddleLeft);
+}
+
+void InterfaceRenderer::drawGuiSlider(ImDrawList& list, const GuiControl& c, float s) const {
+    const Rect& r = c.rect;
+    const float mid = r.y + r.height * 0.5f;
+    list.AddRectFilled({r.x, mid - 3 * s}, {r.x + r.width, mid + 3 * s},
+                       rgba(0.16f, 0.18f, 0.22f, 0.9f), 3 * s);
+    const float span = c.maxValue - c.minValue;
+    const float t = span != 0 ? std::clamp((c.value - c.minValue) / span, 0.0f, 1.0f) : 0.0f;
+    list.AddCircleFilled({r.x + r.width * t, mid}, 8 * s, rgba(0.85f, 0.85f, 0.9f));
+}
+
+void InterfaceRenderer::drawGuiHold(ImDrawList& list, const GuiControl& c, float s) const {
+    // A rocker: the upper half holds up, the lower half down, each with its arrow.
+    const Rect& r = c.rect;
+    list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0.16f, 0.18f, 0.22f, 0.85f),
+                       r.width * 0.3f);
+    list.AddRect(topLeft(r), bottomRight(r), rgba(0.7f, 0.75f, 0.8f, 0.9f), r.width * 0.3f, 0,
+                 std::max(1.0f, 1.5f * s));
+    const float cx = r.x + r.width * 0.5f, half = r.width * 0.28f;
+    for (const float dir : {1.0f, -1.0f}) {
+        const float tipY = r.y + r.height * (dir > 0 ? 0.12f : 0.88f);
+        const float baseY = r.y + r.height * (dir > 0 ? 0.36f : 0.64f);
+        const ImU32 colour = c.value == dir ? rgba(0.4f, 0.9f, 0.4f) : rgba(1, 1, 1, 0.85f);
+        list.AddTriangleFilled({cx, tipY}, {cx - half, baseY}, {cx + half, baseY}, colour);
     }
 }
 
@@ -313,32 +354,6 @@ void InterfaceRenderer::drawFrameStats(const FrameStats& stats, int drawn, ImDra
             break;
         }
     }
-}
-
-bool InterfaceRenderer::pressOverlays(Runtime& runtime, Vector2 point) const {
-    const Interface* ui = runtime.findService<Interface>();
-    if (AdNetworks* ads = runtime.findService<AdNetworks>();
-        ui && ads && ads->pressOverlay(point, ui->safeArea())) {
-        return true;
-    }
-    if (ImmediateGui* gui = runtime.findService<ImmediateGui>()) {
-        const std::vector<GuiControl>& pass = gui->lastPass();
-        // The last drawn is on top.
-        for (auto it = pass.rbegin(); it != pass.rend(); ++it) {
-            if (!it->rect.contains(point)) {
-                continue;
-            }
-            if (it->kind == GuiControlKind::Button || it->kind == GuiControlKind::Toggle) {
-                gui->queuePress(it->label);
-                return true;
-            }
-            if (it->kind == GuiControlKind::Slider) {
-                gui->queueClick(point);
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 } // namespace canopy

@@ -20,6 +20,7 @@ namespace canopy {
 
 class Runtime;
 class Widget;
+struct GuiControl;
 
 class InterfaceRenderer {
 public:
@@ -30,11 +31,6 @@ public:
     void drawControls(const OnScreenControls& controls, ImDrawList& list) const;
     void drawFrameStats(const FrameStats& stats, int drawn, ImDrawList& list) const;
 
-    /// A primary press at `point` on what is drawn over the widgets: the advertisement
-    /// overlay (which takes every press while it is up) and the immediate-mode controls (a
-    /// press of that label for the next pass). False when the press is the widgets' to take.
-    bool pressOverlays(Runtime& runtime, Vector2 point) const;
-
     /// Where a banner at `position` (BannerPosition as int) sits.
     static Rect bannerRect(int position, Vector2 screen);
 
@@ -44,6 +40,11 @@ private:
     /// `line` shortened with "..." to fit `width` pixels at `size`.
     std::string fitted(std::string line, float size, float width) const;
     void drawImmediate(const Runtime& runtime, ImDrawList& list) const;
+    void drawGuiButton(ImDrawList& list, const Rect& r, const std::string& label, bool lit,
+                       float s) const;
+    void drawGuiToggle(ImDrawList& list, const GuiControl& c, float s) const;
+    void drawGuiSlider(ImDrawList& list, const GuiControl& c, float s) const;
+    void drawGuiHold(ImDrawList& list, const GuiControl& c, float s) const;
     void drawAds(const Runtime& runtime, ImDrawList& list, Vector2 screen) const;
     void text(ImDrawList& list, Rect rect, const char* text, float size, unsigned colour,
               int alignment) const;

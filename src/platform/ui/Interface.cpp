@@ -3,6 +3,7 @@
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasLayout.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/Toggle.hpp"
 
@@ -115,6 +116,21 @@ bool Interface::press(Toggle& toggle) {
 Vector2 Interface::screen() const {
     return {static_cast<float>(runtime_.app().screenWidth()),
             static_cast<float>(runtime_.app().screenHeight())};
+}
+
+bool Interface::panelShown() const {
+    const auto holdsButtons = [](const SceneObject& o) {
+        const std::vector<SceneObject*> children = o.children();
+        return std::any_of(children.begin(), children.end(), [](const SceneObject* child) {
+            return child->getComponentInChildren<Button>() != nullptr;
+        });
+    };
+    const std::vector<Placed>& placed = layout();
+    return std::any_of(placed.begin(), placed.end(), [&](const Placed& p) {
+        const auto* image = dynamic_cast<const Image*>(p.widget);
+        return image && image->visible() && image->raycastTarget() && p.place.visible.width > 0 &&
+               p.place.visible.height > 0 && holdsButtons(image->object());
+    });
 }
 
 Rect Interface::safeArea() const {
