@@ -3,6 +3,7 @@
 #include "app/GameRuntime.hpp"
 #include "app/PointerRelay.hpp"
 #include "app/desktop/GlHeaders.hpp"
+#include "app/desktop/GlProgram.hpp"
 #include "app/desktop/InterfaceRenderer.hpp"
 #include "app/desktop/OnScreenControls.hpp"
 #include "app/desktop/SceneRenderer.hpp"
@@ -188,6 +189,10 @@ void DesktopSession::Impl::openWindow() {
         throw DesktopError(std::string("no OpenGL 3.3 or ES 3 context: ") + SDL_GetError());
     }
     SDL_GL_MakeCurrent(window, context);
+    if (GlProgram::contextIsGles()) {
+        // Some platforms (the browser's WebGL 2) hand out OpenGL ES for any version asked.
+        glsl = "#version 300 es";
+    }
     SDL_GL_SetSwapInterval(options.vsync && !options.hidden ? 1 : 0);
 
     IMGUI_CHECKVERSION();
@@ -482,6 +487,10 @@ bool DesktopSession::beginFrame() {
     s.lastBegin = now;
     s.simulationStart = now;
     return keepRunning;
+}
+
+void DesktopSession::restartClock() {
+    impl_->lastBegin = secondsNow();
 }
 
 double DesktopSession::frameTime() {

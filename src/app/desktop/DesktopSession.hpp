@@ -56,6 +56,9 @@ public:
     bool startScene(const std::optional<std::string>& name);
 
     bool beginFrame() override;
+    /// The next frame's real time counts from now: after the game was paused (a hidden page),
+    /// the time away is not played.
+    void restartClock();
     double frameTime() override;
     void present() override;
 
