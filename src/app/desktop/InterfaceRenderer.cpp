@@ -2,6 +2,8 @@
 
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/scene/SceneObject.hpp"
+#include "platform/scene/Transform.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImmediateGui.hpp"
@@ -14,7 +16,10 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace canopy {
 
@@ -46,6 +51,10 @@ int rowOf(int alignment) {
 constexpr int kMiddleCenter = 4;
 constexpr float kLockedShade = 0.4f;
 constexpr int kMiddleLeft = 3;
+/// Letters smaller than this many pixels are not drawn.
+constexpr float kSmallestLetters = 3;
+/// A line is made this much smaller, at most, to keep it whole rather than break it.
+constexpr float kOneLineShrink = 0.7f;
 
 } // namespace
 
@@ -63,14 +72,88 @@ std::string InterfaceRenderer::fitted(std::string line, float size, float width)
     return line + "...";
 }
 
+std::vector<std::string> InterfaceRenderer::wrapped(std::string_view text, float size,
+                                                    float width) const {
+    // Lines break between words only: a word never splits, however narrow the rectangle.
+    ImFont* font = font_ ? font_ : ImGui::GetFont();
+    const auto widthOf = [&](const std::string& t) {
+        return font->CalcTextSizeA(size, FLT_MAX, 0, t.c_str()).x;
+    };
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line;
+        std::size_t at = start;
+        while (at < end) {
+            const std::size_t space = std::min(text.find(' ', at), end);
+            const std::string word(text.substr(at, space - at));
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && width > 0 && widthOf(longer) > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+            at = space + 1;
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+float InterfaceRenderer::fittingSize(std::string_view text, float size, Rect rect) const {
+    // A short label that would break in two keeps to one line when a little smaller serves;
+    // otherwise the letters shrink until the widest word fits the width and the lines the
+    // height.
+    ImFont* font = font_ ? font_ : ImGui::GetFont();
+    if (text.find('\n') == std::string_view::npos && rect.width > 0) {
+        const float wide = font->CalcTextSizeA(size, FLT_MAX, 0, std::string(text).c_str()).x;
+        if (wide > rect.width && rect.width / wide >= kOneLineShrink) {
+            return size * rect.width / wide * 0.98f;
+        }
+    }
+    for (int tries = 0; tries < 8 && size > 0; ++tries) {
+        const std::vector<std::string> lines = wrapped(text, size, rect.width);
+        float widest = 0;
+        for (const std::string& l : lines) {
+            widest = std::max(widest, font->CalcTextSizeA(size, FLT_MAX, 0, l.c_str()).x);
+        }
+        const float tall = size * static_cast<float>(lines.size());
+        float shrink = 1;
+        if (rect.width > 0 && widest > rect.width) {
+            shrink = std::min(shrink, rect.width / widest);
+        }
+        if (rect.height > 0 && tall > rect.height * 1.05f) {
+            shrink = std::min(shrink, rect.height / tall);
+        }
+        if (shrink >= 0.999f) {
+            break;
+        }
+        size *= shrink * 0.98f;
+    }
+    return size;
+}
+
 void InterfaceRenderer::text(ImDrawList& list, Rect rect, const char* line, float size,
                              unsigned colour, int alignment) const {
     ImFont* font = font_ ? font_ : ImGui::GetFont();
-    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, rect.width > 0 ? rect.width : 0, line);
-    const float x =
-        rect.x + (rect.width - extent.x) * 0.5f * static_cast<float>(columnOf(alignment));
-    const float y = rect.y + (rect.height - extent.y) * 0.5f * static_cast<float>(rowOf(alignment));
-    list.AddText(font, size, ImVec2(x, y), colour, line, nullptr, rect.width > 0 ? rect.width : 0);
+    size = fittingSize(line, size, rect);
+    if (size < kSmallestLetters) {
+        return; // A panel shrunk out of sight shows no letters either.
+    }
+    const std::vector<std::string> lines = wrapped(line, size, rect.width);
+    const float tall = size * static_cast<float>(lines.size());
+    float y = rect.y + (rect.height - tall) * 0.5f * static_cast<float>(rowOf(alignment));
+    for (const std::string& l : lines) {
+        // Each line is placed on its own, so a centred text is centred line by line.
+        const float wide = font->CalcTextSizeA(size, FLT_MAX, 0, l.c_str()).x;
+        const float x =
+            rect.x + (rect.width - wide) * 0.5f * static_cast<float>(columnOf(alignment));
+        list.AddText(font, size, ImVec2(x, y), colour, l.c_str());
+        y += size;
+    }
 }
 
 namespace {
@@ -129,8 +212,11 @@ void InterfaceRenderer::drawWidget(const Widget& widget, const Rect& r, float sc
         list.AddRectFilled({x, r.y + r.height - 8 * scale}, {x + knob, r.y + r.height - 2 * scale},
                            rgba(1, 1, 1, 0.7f), 3 * scale);
     } else if (const auto* label = dynamic_cast<const Text*>(&widget)) {
-        text(list, r, label->text().c_str(), static_cast<float>(label->fontSize()) * scale,
-             rgba(label->color()), static_cast<int>(label->alignment()));
+        // The letters shrink and grow with the widget's object, as its rectangle does.
+        const float objectScale = std::abs(widget.object().transform().lossyScale().y);
+        text(list, r, label->text().c_str(),
+             static_cast<float>(label->fontSize()) * scale * objectScale, rgba(label->color()),
+             static_cast<int>(label->alignment()));
     }
 }
 
@@ -201,7 +287,9 @@ void InterfaceRenderer::drawGuiButton(ImDrawList& list, const Rect& r, const std
                        lit ? rgba(0.25f, 0.35f, 0.3f, 0.9f) : rgba(0.16f, 0.18f, 0.22f, 0.85f),
                        4 * s);
     list.AddRect(topLeft(r), bottomRight(r), rgba(0.7f, 0.75f, 0.8f, 0.9f), 4 * s);
-    text(list, r, label.c_str(), 14 * s, rgba(1, 1, 1), kMiddleCenter);
+    // Letters in proportion to the button: the panel's rows, the bigger fold and climb.
+    text(list, {r.x + 4 * s, r.y, r.width - 8 * s, r.height}, label.c_str(), r.height * 0.47f,
+         rgba(1, 1, 1), kMiddleCenter);
 }
 
 void InterfaceRenderer::drawGuiToggle(ImDrawList& list, const GuiControl& c, float s) const {
@@ -316,8 +404,8 @@ void InterfaceRenderer::drawControls(const OnScreenControls& controls, ImDrawLis
             list.AddCircleFilled(
                 {centre.x + c.stick.x * radius * 0.6f, centre.y + c.stick.y * radius * 0.6f},
                 radius * 0.38f, rgba(1, 1, 1, a), 32);
-            text(list, {r.x, r.y + r.height + 2, r.width, 16}, c.label.c_str(), 14,
-                 rgba(1, 1, 1, 0.8f), 1);
+            text(list, {r.x, r.y + r.height + 2, r.width, r.width * 0.1f}, c.label.c_str(),
+                 r.width * 0.085f, rgba(1, 1, 1, 0.8f), 1);
             continue;
         }
         const bool round = c.kind == Kind::Button && !c.debug;
@@ -326,8 +414,8 @@ void InterfaceRenderer::drawControls(const OnScreenControls& controls, ImDrawLis
         list.AddRect(topLeft(r), bottomRight(r), rgba(1, 1, 1, 0.8f), corner, 0, 1.5f);
         const std::string label =
             c.kind == Kind::Fold ? (controls.debugOpen() ? "Debug <" : "Debug >") : c.label;
-        text(list, r, label.c_str(), std::min(16.0f, r.height * 0.45f), rgba(1, 1, 1),
-             kMiddleCenter);
+        text(list, {r.x + r.width * 0.08f, r.y, r.width * 0.84f, r.height}, label.c_str(),
+             std::min(r.height * 0.45f, r.width * 0.3f), rgba(1, 1, 1), kMiddleCenter);
     }
 }
 

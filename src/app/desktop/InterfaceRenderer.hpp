@@ -12,6 +12,8 @@
 #include "platform/math/Vector2.hpp"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct ImDrawList;
 struct ImFont;
@@ -46,8 +48,12 @@ private:
     void drawGuiSlider(ImDrawList& list, const GuiControl& c, float s) const;
     void drawGuiHold(ImDrawList& list, const GuiControl& c, float s) const;
     void drawAds(const Runtime& runtime, ImDrawList& list, Vector2 screen) const;
+    /// `text` in `rect` at `size` pixels, or smaller where its widest word or its lines would
+    /// not fit; lines break between words, each placed by the alignment on its own.
     void text(ImDrawList& list, Rect rect, const char* text, float size, unsigned colour,
               int alignment) const;
+    std::vector<std::string> wrapped(std::string_view text, float size, float width) const;
+    float fittingSize(std::string_view text, float size, Rect rect) const;
 
     ImFont* font_;
 };
