@@ -314,8 +314,8 @@ SceneRenderer::View SceneRenderer::chooseView(const Runtime& runtime, float aspe
         v.eye = t.position();
         v.forward = t.forward();
         v.view = Matrix4::view(v.eye, t.rotation());
-        v.projection = Matrix4::perspective(camera->fieldOfView(), aspect, camera->nearClipPlane(),
-                                            camera->farClipPlane());
+        v.projection = Matrix4::perspective(camera->viewFieldOfView(), aspect,
+                                            camera->nearClipPlane(), camera->farClipPlane());
         v.sky = camera->backgroundColor();
         return v;
     }
