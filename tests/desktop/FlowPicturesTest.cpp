@@ -9,6 +9,8 @@
 #include "app/desktop/InterfaceRenderer.hpp"
 #include "app/desktop/OnScreenControls.hpp"
 #include "app/desktop/PngFile.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioScript.hpp"
 #include "desktop/ScenarioWindow.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/scene/Runtime.hpp"
@@ -17,6 +19,7 @@
 #include "platform/ui/ImmediateGui.hpp"
 #include "platform/ui/Interface.hpp"
 #include "platform/ui/ScrollView.hpp"
+#include "platform/ui/Text.hpp"
 #include "session/GameManager.hpp"
 #include "vehicles/DriveSceneManager.hpp"
 
@@ -29,6 +32,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace canopy {
 namespace {
@@ -230,6 +234,102 @@ INSTANTIATE_TEST_SUITE_P(TwoScreens, FlowPictures,
                              return std::to_string(static_cast<int>(info.param.x)) + "x" +
                                     std::to_string(static_cast<int>(info.param.y));
                          });
+
+/// The words of a text, in order.
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (c == ' ' || c == '\n') {
+            if (!word.empty()) {
+                words.push_back(word);
+            }
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
+/// A fault when the text, drawn as the window draws it, breaks inside a word or reaches past
+/// its rectangle's width.
+std::string brokenText(const InterfaceRenderer& renderer, const std::string& name,
+                       const std::string& text, float size, const Rect& rect) {
+    const auto fitted = renderer.fit(text, size, rect);
+    std::string drawn;
+    for (const std::string& line : fitted.lines) {
+        drawn += line + "\n";
+    }
+    std::string fault;
+    if (wordsOf(drawn) != wordsOf(text)) {
+        fault += name + " breaks inside a word: " + drawn;
+    }
+    if (fitted.widest > rect.width + 0.5f) {
+        fault += name + " reaches past its width\n";
+    }
+    return fault;
+}
+
+/// Each shown text, action panel's button and on-screen control's label of the current screen.
+std::string brokenTexts(DesktopSession& session) {
+    const Interface& ui = session.runtime().service<Interface>();
+    const InterfaceRenderer& renderer = session.interfaceRenderer();
+    std::string faults;
+    for (const Interface::Placed& p : ui.layout()) {
+        const auto* label = dynamic_cast<const Text*>(p.widget);
+        if (label && label->visible() && !label->text().empty() && p.place.rect.width >= 2) {
+            faults += brokenText(renderer, label->object().name(), label->text(),
+                                 static_cast<float>(label->fontSize()) * ui.scale(), p.place.rect);
+        }
+    }
+    for (const GuiControl& g : session.runtime().service<ImmediateGui>().lastPass()) {
+        if (g.kind == GuiControlKind::Button) {
+            const auto place = InterfaceRenderer::guiButtonLabel(g.rect, ui.scale());
+            faults += brokenText(renderer, g.label, g.label, place.size, place.rect);
+        }
+    }
+    for (const OnScreenControl& c : session.controls().controls()) {
+        if (session.controls().active(c) && c.kind != OnScreenControl::Kind::Fold) {
+            const auto place = InterfaceRenderer::controlLabel(c);
+            faults += brokenText(renderer, c.label, c.label, place.size, place.rect);
+        }
+    }
+    return faults;
+}
+
+TEST(InterfaceTexts, NoLabelBreaksInsideAWordOnASmallTablet) {
+    // The texts of the widgets, the action panel's buttons and the on-screen controls.
+    ScenarioWindow window;
+    DesktopSession& session = window.session;
+    const struct {
+        const char* screen;
+        const char* lines;
+    } screens[] = {
+        {"the hub", "pref playerCash 2000\nload AllScenes\nframes 2"},
+        {"the shop", "tap Hub/MainMenu/Shop\nframes 2"},
+        {"the shop's out-of-cash panel", "tap Hub/Shop/Items/Mask/Buy\nframes 2"},
+        {"the level selection",
+         "tap Hub/Shop/OutOfCash/Back\ntap Hub/Shop/Back\ntap Hub/MainMenu/Play\nframes 2"},
+        {"the garage", "load shop\nframes 2"},
+        {"the garage's out-of-cash panel", "tap Shop/Vehicles/Hauler/Buy\nframes 2"},
+        {"the test drive", "load drive\nframes 2"},
+        {"the briefing", "level 0\nframes 2"},
+        {"in play", "tap GameManager/Objective/Start\nwait 1"},
+        {"the action panel open", "wait 2\nexpect gui \"Sit\"\nframes 2"},
+        {"the completion panel", "call GameManager.levelComplete\nwait 1"},
+    };
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.screen);
+        std::string error, report;
+        const auto script =
+            parseScenarioText("texts.scn", std::string("screen 800 600\n") + s.lines, error);
+        ASSERT_TRUE(script) << error;
+        ASSERT_EQ(runScenario(session.runtime(), *script, 1.0 / 60.0, report), 0) << report;
+        window.frame();
+        EXPECT_EQ(brokenTexts(session), "");
+    }
+}
 
 TEST(OnScreenControlsLayout, ControlsKeepATouchSizeStayOnScreenAndApart) {
     const struct {

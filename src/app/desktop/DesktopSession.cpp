@@ -440,6 +440,9 @@ const FrameStats& DesktopSession::stats() const {
 OnScreenControls& DesktopSession::controls() {
     return impl_->controls;
 }
+const InterfaceRenderer& DesktopSession::interfaceRenderer() const {
+    return *impl_->ui;
+}
 Vector2 DesktopSession::screenSize() const {
     return {static_cast<float>(impl_->width), static_cast<float>(impl_->height)};
 }

@@ -20,6 +20,7 @@
 
 namespace canopy {
 
+class InterfaceRenderer;
 class OnScreenControls;
 
 /// The window or its GL context could not be made; the message says why.
@@ -66,6 +67,8 @@ public:
     RgbaImage picture() const;
     const FrameStats& stats() const;
     OnScreenControls& controls();
+    /// What draws the interface (how its texts fit their rectangles, for tests).
+    const InterfaceRenderer& interfaceRenderer() const;
     /// A mouse click at a window pixel, as the pointer would make it.
     void click(Vector2 point);
     /// Asks the window system for a new window size, as a player dragging its edge would;

@@ -136,14 +136,28 @@ float InterfaceRenderer::fittingSize(std::string_view text, float size, Rect rec
     return size;
 }
 
+InterfaceRenderer::FittedText InterfaceRenderer::fit(std::string_view text, float size,
+                                                     Rect rect) const {
+    ImFont* font = font_ ? font_ : ImGui::GetFont();
+    FittedText fitted;
+    fitted.size = fittingSize(text, size, rect);
+    fitted.lines = wrapped(text, fitted.size, rect.width);
+    for (const std::string& l : fitted.lines) {
+        fitted.widest =
+            std::max(fitted.widest, font->CalcTextSizeA(fitted.size, FLT_MAX, 0, l.c_str()).x);
+    }
+    return fitted;
+}
+
 void InterfaceRenderer::text(ImDrawList& list, Rect rect, const char* line, float size,
                              unsigned colour, int alignment) const {
     ImFont* font = font_ ? font_ : ImGui::GetFont();
-    size = fittingSize(line, size, rect);
+    const FittedText fitted = fit(line, size, rect);
+    size = fitted.size;
     if (size < kSmallestLetters) {
         return; // A panel shrunk out of sight shows no letters either.
     }
-    const std::vector<std::string> lines = wrapped(line, size, rect.width);
+    const std::vector<std::string>& lines = fitted.lines;
     const float tall = size * static_cast<float>(lines.size());
     float y = rect.y + (rect.height - tall) * 0.5f * static_cast<float>(rowOf(alignment));
     for (const std::string& l : lines) {
@@ -287,9 +301,8 @@ void InterfaceRenderer::drawGuiButton(ImDrawList& list, const Rect& r, const std
                        lit ? rgba(0.25f, 0.35f, 0.3f, 0.9f) : rgba(0.16f, 0.18f, 0.22f, 0.85f),
                        4 * s);
     list.AddRect(topLeft(r), bottomRight(r), rgba(0.7f, 0.75f, 0.8f, 0.9f), 4 * s);
-    // Letters in proportion to the button: the panel's rows, the bigger fold and climb.
-    text(list, {r.x + 4 * s, r.y, r.width - 8 * s, r.height}, label.c_str(), r.height * 0.47f,
-         rgba(1, 1, 1), kMiddleCenter);
+    const LabelPlace place = guiButtonLabel(r, s);
+    text(list, place.rect, label.c_str(), place.size, rgba(1, 1, 1), kMiddleCenter);
 }
 
 void InterfaceRenderer::drawGuiToggle(ImDrawList& list, const GuiControl& c, float s) const {
@@ -404,8 +417,8 @@ void InterfaceRenderer::drawControls(const OnScreenControls& controls, ImDrawLis
             list.AddCircleFilled(
                 {centre.x + c.stick.x * radius * 0.6f, centre.y + c.stick.y * radius * 0.6f},
                 radius * 0.38f, rgba(1, 1, 1, a), 32);
-            text(list, {r.x, r.y + r.height + 2, r.width, r.width * 0.1f}, c.label.c_str(),
-                 r.width * 0.085f, rgba(1, 1, 1, 0.8f), 1);
+            const LabelPlace place = controlLabel(c);
+            text(list, place.rect, c.label.c_str(), place.size, rgba(1, 1, 1, 0.8f), 1);
             continue;
         }
         const bool round = c.kind == Kind::Button && !c.debug;
@@ -414,9 +427,23 @@ void InterfaceRenderer::drawControls(const OnScreenControls& controls, ImDrawLis
         list.AddRect(topLeft(r), bottomRight(r), rgba(1, 1, 1, 0.8f), corner, 0, 1.5f);
         const std::string label =
             c.kind == Kind::Fold ? (controls.debugOpen() ? "Debug <" : "Debug >") : c.label;
-        text(list, {r.x + r.width * 0.08f, r.y, r.width * 0.84f, r.height}, label.c_str(),
-             std::min(r.height * 0.45f, r.width * 0.3f), rgba(1, 1, 1), kMiddleCenter);
+        const LabelPlace place = controlLabel(c);
+        text(list, place.rect, label.c_str(), place.size, rgba(1, 1, 1), kMiddleCenter);
     }
+}
+
+InterfaceRenderer::LabelPlace InterfaceRenderer::controlLabel(const OnScreenControl& c) {
+    const Rect& r = c.rect;
+    if (c.kind == OnScreenControl::Kind::Stick) {
+        return {{r.x, r.y + r.height + 2, r.width, r.width * 0.1f}, r.width * 0.085f};
+    }
+    return {{r.x + r.width * 0.08f, r.y, r.width * 0.84f, r.height},
+            std::min(r.height * 0.45f, r.width * 0.3f)};
+}
+
+InterfaceRenderer::LabelPlace InterfaceRenderer::guiButtonLabel(const Rect& r, float scale) {
+    // Letters in proportion to the button: the panel's rows, the bigger fold and climb.
+    return {{r.x + 4 * scale, r.y, r.width - 8 * scale, r.height}, r.height * 0.47f};
 }
 
 void InterfaceRenderer::drawFrameStats(const FrameStats& stats, int drawn, ImDrawList& list) const {

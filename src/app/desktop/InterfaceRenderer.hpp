@@ -36,6 +36,23 @@ public:
     /// Where a banner at `position` (BannerPosition as int) sits.
     static Rect bannerRect(int position, Vector2 screen);
 
+    /// How a text is drawn in a rectangle, asked at `size` pixels: lines that break between
+    /// words only, a size no larger than asked at which the widest word fits the width and the
+    /// lines the height (within 5%), and the widest line's width at that size.
+    struct FittedText {
+        std::vector<std::string> lines;
+        float size = 0;
+        float widest = 0;
+    };
+    FittedText fit(std::string_view text, float size, Rect rect) const;
+    /// Where a control's label is drawn, and at what size at most.
+    struct LabelPlace {
+        Rect rect;
+        float size = 0;
+    };
+    static LabelPlace controlLabel(const OnScreenControl& control);
+    static LabelPlace guiButtonLabel(const Rect& button, float scale);
+
 private:
     void drawWidgets(const Runtime& runtime, ImDrawList& list) const;
     void drawWidget(const Widget& widget, const Rect& rect, float scale, ImDrawList& list) const;
