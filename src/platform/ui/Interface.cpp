@@ -164,6 +164,7 @@ void Interface::relayout() const {
     ++layoutCount_;
     structureChanged_ = false;
     laidOutArea_ = safeArea();
+    const Rect screenRect{0, 0, screen().x, screen().y};
     const float s = scale();
     entries_.clear();
     placed_.clear();
@@ -197,7 +198,12 @@ void Interface::relayout() const {
                     .worldScale = worldScale,
                     .place = {},
                     .range = 0};
-            e.place.rect = scaledAboutCentre(laid, planar);
+            // Held on the canvas itself, a stretched backdrop reaches past the safe area.
+            const bool onCanvas =
+                parent.reference == kReferenceRect && parent.screen == laidOutArea_;
+            e.place.rect = scaledAboutCentre(
+                onCanvas ? bleedToScreen(laid, w->anchor(), laidOutArea_, screenRect) : laid,
+                planar);
             e.place.visible = parent.clip ? intersection(e.place.rect, *parent.clip) : e.place.rect;
             if (w == frameWidget) {
                 own = childFrame(own, *w, laid, e.place.visible, s, e.range);
