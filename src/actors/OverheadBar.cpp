@@ -11,6 +11,12 @@
 
 namespace canopy {
 
+namespace {
+/// Farther from the camera than this (metres) a bar would only clutter the screen: the
+/// warrior is too far off to fight (they wake at 10 m).
+constexpr float kFarthest = 25;
+} // namespace
+
 void OverheadBar::describe(TypeBuilder<OverheadBar>& t) {
     t.needsComponents<Widget>();
 }
@@ -34,8 +40,8 @@ void OverheadBar::onGui() {
     r.y = (at.y - area.y) / scale - r.height;
     const Vector2 screen = ui->screen();
     const Rect drawn{area.x + r.x * scale, area.y + r.y * scale, r.width * scale, r.height * scale};
-    const bool inView =
-        at.z > camera->nearClipPlane() && overlaps(drawn, Rect{0, 0, screen.x, screen.y});
+    const bool inView = at.z > camera->nearClipPlane() && at.z < kFarthest &&
+                        overlaps(drawn, Rect{0, 0, screen.x, screen.y});
     if (inView) {
         widget_->setAnchor(Anchor::TopLeft);
         widget_->setRect(r);

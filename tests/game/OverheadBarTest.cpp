@@ -1,6 +1,6 @@
 // An enemy's health bar over its head: centred above where the camera sees the head, on any
-// screen and safe area; switched off behind the camera and off the screen, and back on when
-// the enemy comes into view again.
+// screen and safe area; switched off behind the camera, far off and off the screen, and back
+// on when the enemy comes into view again.
 
 #include "actors/OverheadBar.hpp"
 #include "platform/camera/Camera.hpp"
@@ -70,6 +70,9 @@ TEST(OverheadBar, HidesBehindTheCameraAndOffTheScreen) {
     a.enemy().transform().setPosition({60, 0, 4});
     a.rt->frame(kFrame);
     EXPECT_FALSE(a.bar->isActiveAndEnabled()) << "far off to the right";
+    a.enemy().transform().setPosition({0, 0, 30});
+    a.rt->frame(kFrame);
+    EXPECT_FALSE(a.bar->isActiveAndEnabled()) << "too far ahead to fight";
     a.enemy().transform().setPosition({-1, 0, 8});
     a.rt->frame(kFrame);
     EXPECT_TRUE(a.bar->isActiveAndEnabled()) << "back in view";

@@ -13,7 +13,7 @@
 // buttons, a conversation's panel) and those widgets keep off each other; before the start,
 // the objective panel's text and button keep off the panel. A widget and the widgets inside it
 // (a counter's frame and its line) are one; what is pinned to a place in the world (an enemy's
-// health bar over its head) is left out.
+// health bar over its head, the way's marker and edge arrow) is left out.
 
 #include "app/GameRuntime.hpp"
 #include "app/desktop/OnScreenControls.hpp"
@@ -64,8 +64,13 @@ bool within(const SceneObject& inner, const SceneObject& outer) {
 }
 
 /// Pinned to a place in the world, drawn under everything and taking no press: an enemy's
-/// health bar over its head.
+/// health bar over its head, the way's marks (the marker, the arrow at the screen's edge and
+/// their distances).
 bool pinnedToTheWorld(const SceneObject& o) {
+    if (o.parent() && o.parent()->name() == "Way" && o.parent()->parent() &&
+        o.parent()->parent()->name() == "Hud") {
+        return true;
+    }
     for (const SceneObject* p = &o; p; p = p->parent()) {
         if (p->tag() == "Enemy") {
             return true;

@@ -4,6 +4,7 @@
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/SceneObject.hpp"
 #include "platform/scene/Transform.hpp"
+#include "platform/ui/Arrow.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImmediateGui.hpp"
@@ -225,6 +226,12 @@ void InterfaceRenderer::drawWidget(const Widget& widget, const Rect& r, float sc
         const float x = r.x + (r.width - knob) * view->horizontalNormalizedPosition();
         list.AddRectFilled({x, r.y + r.height - 8 * scale}, {x + knob, r.y + r.height - 2 * scale},
                            rgba(1, 1, 1, 0.7f), 3 * scale);
+    } else if (const auto* arrow = dynamic_cast<const Arrow*>(&widget)) {
+        const std::array<Vector2, 3> c = Arrow::corners(r, arrow->angle());
+        const ImVec2 tip{c[0].x, c[0].y}, left{c[1].x, c[1].y}, right{c[2].x, c[2].y};
+        list.AddTriangleFilled(tip, left, right, rgba(arrow->color()));
+        list.AddTriangle(tip, left, right, rgba(0.1f, 0.08f, 0.05f, 0.8f * arrow->color().a),
+                         std::max(1.0f, 2 * scale));
     } else if (const auto* label = dynamic_cast<const Text*>(&widget)) {
         // The letters shrink and grow with the widget's object, as its rectangle does.
         const float objectScale = std::abs(widget.object().transform().lossyScale().y);
