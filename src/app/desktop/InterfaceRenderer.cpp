@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -189,9 +190,7 @@ void InterfaceRenderer::drawWidget(const Widget& widget, const Rect& r, float sc
                                    ImDrawList& list) const {
     const bool hasImage = widget.object().getComponent<Image>() != nullptr;
     if (const auto* image = dynamic_cast<const Image*>(&widget)) {
-        Rect filled = r;
-        filled.width *= image->fillAmount();
-        list.AddRectFilled(topLeft(filled), bottomRight(filled), rgba(shadeFor(*image)), 4 * scale);
+        drawImage(*image, r, scale, list);
     } else if (const auto* button = dynamic_cast<const Button*>(&widget)) {
         const float a = button->interactable() ? 1.0f : 0.5f;
         if (!hasImage) {
@@ -239,6 +238,21 @@ void InterfaceRenderer::drawWidget(const Widget& widget, const Rect& r, float sc
              static_cast<float>(label->fontSize()) * scale * objectScale, rgba(label->color()),
              static_cast<int>(label->alignment()));
     }
+}
+
+void InterfaceRenderer::drawImage(const Image& image, const Rect& r, float scale,
+                                  ImDrawList& list) const {
+    Rect filled = r;
+    filled.width *= image.fillAmount();
+    const unsigned texture = image.picture() && pictures_ ? pictures_(image.picture()) : 0;
+    if (!texture) {
+        list.AddRectFilled(topLeft(filled), bottomRight(filled), rgba(shadeFor(image)), 4 * scale);
+        return;
+    }
+    // A bar of a picture shows its left part, so the picture is not squeezed.
+    const auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
+    list.AddImageRounded(id, topLeft(filled), bottomRight(filled), ImVec2(0, 0),
+                         ImVec2(image.fillAmount(), 1), rgba(shadeFor(image)), 4 * scale);
 }
 
 void InterfaceRenderer::drawWidgets(const Runtime& runtime, ImDrawList& list) const {
@@ -453,16 +467,17 @@ InterfaceRenderer::LabelPlace InterfaceRenderer::guiButtonLabel(const Rect& r, f
     return {{r.x + 4 * scale, r.y, r.width - 8 * scale, r.height}, r.height * 0.47f};
 }
 
-void InterfaceRenderer::drawFrameStats(const FrameStats& stats, int drawn, ImDrawList& list) const {
-    const Rect panel{8, 8, 260, 92};
+void InterfaceRenderer::drawFrameStats(const FrameStats& stats, const RenderFigures& drawn,
+                                       ImDrawList& list) const {
+    const Rect panel{8, 8, 300, 108};
     list.AddRectFilled(topLeft(panel), bottomRight(panel), rgba(0, 0, 0, 0.6f), 4);
     char line[160];
     const double ms = stats.medianFrameMs();
     std::snprintf(line, sizeof line,
                   "frame %.2f ms (%.0f fps)\nsimulation %.2f ms, hooks %.2f ms\ndrawing %.2f ms, "
-                  "%d drawn",
+                  "%d renderers\n%d draw calls, %lld triangles",
                   ms, ms > 0 ? 1000.0 / ms : 0.0, stats.medianSimulationMs(), stats.medianHooksMs(),
-                  stats.medianDrawingMs(), drawn);
+                  stats.medianDrawingMs(), drawn.renderers, drawn.drawCalls, drawn.triangles);
     list.AddText(font_ ? font_ : ImGui::GetFont(), 14, {panel.x + 6, panel.y + 4}, rgba(1, 1, 1),
                  line);
     const std::vector<double>& history = stats.frameHistoryMs();

@@ -9,8 +9,11 @@
 
 #include "app/desktop/FrameStats.hpp"
 #include "app/desktop/OnScreenControls.hpp"
+#include "app/desktop/SceneRenderer.hpp"
 #include "platform/math/Vector2.hpp"
+#include "platform/render/Picture.hpp"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,18 +23,24 @@ struct ImFont;
 
 namespace canopy {
 
+class Image;
 class Runtime;
 class Widget;
 struct GuiControl;
 
 class InterfaceRenderer {
 public:
+    /// The GL texture of an image widget's picture (0 when it has none to show).
+    using PictureTexture = std::function<unsigned(const AssetRef<Picture>&)>;
+
     /// `font` is drawn at every size (null: ImGui's default font).
-    explicit InterfaceRenderer(ImFont* font) : font_(font) {}
+    InterfaceRenderer(ImFont* font, PictureTexture pictures)
+        : font_(font), pictures_(std::move(pictures)) {}
 
     void draw(const Runtime& runtime, ImDrawList& list, Vector2 screen) const;
     void drawControls(const OnScreenControls& controls, ImDrawList& list) const;
-    void drawFrameStats(const FrameStats& stats, int drawn, ImDrawList& list) const;
+    void drawFrameStats(const FrameStats& stats, const RenderFigures& drawn,
+                        ImDrawList& list) const;
 
     /// Where a banner at `position` (BannerPosition as int) sits.
     static Rect bannerRect(int position, Vector2 screen);
@@ -72,7 +81,10 @@ private:
     std::vector<std::string> wrapped(std::string_view text, float size, float width) const;
     float fittingSize(std::string_view text, float size, Rect rect) const;
 
+    void drawImage(const Image& image, const Rect& rect, float scale, ImDrawList& list) const;
+
     ImFont* font_;
+    PictureTexture pictures_;
 };
 
 } // namespace canopy
