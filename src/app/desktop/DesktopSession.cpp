@@ -30,12 +30,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace canopy {
 
 namespace {
 
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float kFontSizes[] = {12, 18, 26, 36};
 constexpr float kTouchMillimetres = 9;
 constexpr float kMillimetresPerInch = 25.4f;
 constexpr float kTouchReferencePixels = 48;
@@ -79,7 +81,7 @@ struct DesktopSession::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool imguiSdl = false, imguiGl = false;
-    ImFont* font = nullptr;
+    std::vector<ImFont*> fonts; // The one typeface at a few sizes, smallest first.
     std::unique_ptr<Runtime> runtime;
     std::unique_ptr<SceneRenderer> scene;
     std::unique_ptr<InterfaceRenderer> ui;
@@ -200,9 +202,12 @@ void DesktopSession::Impl::openWindow() {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     if (std::filesystem::exists(kFontFile)) {
-        // One large font, drawn smaller where the interface asks: text stays crisp at the
-        // sizes the widgets name.
-        font = io.Fonts->AddFontFromFileTTF(kFontFile, 36.0f);
+        // The typeface at a few sizes: a text is drawn from the nearest one at or above its
+        // size, since letters drawn at a quarter of the size they were made at lose their
+        // thin strokes (an "l" or an "i" goes missing in a phone's small labels).
+        for (const float size : kFontSizes) {
+            fonts.push_back(io.Fonts->AddFontFromFileTTF(kFontFile, size));
+        }
     }
     imguiSdl = ImGui_ImplSDL2_InitForOpenGL(window, context);
     imguiGl = ImGui_ImplOpenGL3_Init(glsl);
@@ -420,7 +425,7 @@ DesktopSession::DesktopSession(const RuntimeOptions& runtimeOptions, const Deskt
     s.openWindow();
     s.scene = std::make_unique<SceneRenderer>(runtimeOptions.assetDir);
     s.ui = std::make_unique<InterfaceRenderer>(
-        s.font, [scene = s.scene.get()](const AssetRef<Picture>& picture) -> unsigned {
+        s.fonts, [scene = s.scene.get()](const AssetRef<Picture>& picture) -> unsigned {
             return scene->pictures().forInterface(picture);
         });
     s.runtime = createGameRuntime(

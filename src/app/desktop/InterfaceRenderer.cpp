@@ -60,8 +60,21 @@ constexpr float kOneLineShrink = 0.7f;
 
 } // namespace
 
+ImFont* InterfaceRenderer::measuringFont() const {
+    return fonts_.empty() ? ImGui::GetFont() : fonts_.back();
+}
+
+ImFont* InterfaceRenderer::drawingFont(float size) const {
+    for (ImFont* font : fonts_) {
+        if (font->FontSize >= size) {
+            return font;
+        }
+    }
+    return measuringFont();
+}
+
 std::string InterfaceRenderer::fitted(std::string line, float size, float width) const {
-    ImFont* font = font_ ? font_ : ImGui::GetFont();
+    ImFont* font = measuringFont();
     const auto fits = [&](const std::string& t) {
         return font->CalcTextSizeA(size, FLT_MAX, 0, t.c_str()).x <= width;
     };
@@ -77,7 +90,7 @@ std::string InterfaceRenderer::fitted(std::string line, float size, float width)
 std::vector<std::string> InterfaceRenderer::wrapped(std::string_view text, float size,
                                                     float width) const {
     // Lines break between words only: a word never splits, however narrow the rectangle.
-    ImFont* font = font_ ? font_ : ImGui::GetFont();
+    ImFont* font = measuringFont();
     const auto widthOf = [&](const std::string& t) {
         return font->CalcTextSizeA(size, FLT_MAX, 0, t.c_str()).x;
     };
@@ -109,7 +122,7 @@ float InterfaceRenderer::fittingSize(std::string_view text, float size, Rect rec
     // A short label that would break in two keeps to one line when a little smaller serves;
     // otherwise the letters shrink until the widest word fits the width and the lines the
     // height.
-    ImFont* font = font_ ? font_ : ImGui::GetFont();
+    ImFont* font = measuringFont();
     if (text.find('\n') == std::string_view::npos && rect.width > 0) {
         const float wide = font->CalcTextSizeA(size, FLT_MAX, 0, std::string(text).c_str()).x;
         if (wide > rect.width && rect.width / wide >= kOneLineShrink) {
@@ -140,7 +153,7 @@ float InterfaceRenderer::fittingSize(std::string_view text, float size, Rect rec
 
 InterfaceRenderer::FittedText InterfaceRenderer::fit(std::string_view text, float size,
                                                      Rect rect) const {
-    ImFont* font = font_ ? font_ : ImGui::GetFont();
+    ImFont* font = measuringFont();
     FittedText fitted;
     fitted.size = fittingSize(text, size, rect);
     fitted.lines = wrapped(text, fitted.size, rect.width);
@@ -153,7 +166,7 @@ InterfaceRenderer::FittedText InterfaceRenderer::fit(std::string_view text, floa
 
 void InterfaceRenderer::text(ImDrawList& list, Rect rect, const char* line, float size,
                              unsigned colour, int alignment) const {
-    ImFont* font = font_ ? font_ : ImGui::GetFont();
+    ImFont* font = measuringFont();
     const FittedText fitted = fit(line, size, rect);
     size = fitted.size;
     if (size < kSmallestLetters) {
@@ -167,7 +180,12 @@ void InterfaceRenderer::text(ImDrawList& list, Rect rect, const char* line, floa
         const float wide = font->CalcTextSizeA(size, FLT_MAX, 0, l.c_str()).x;
         const float x =
             rect.x + (rect.width - wide) * 0.5f * static_cast<float>(columnOf(alignment));
-        list.AddText(font, size, ImVec2(x, y), colour, l.c_str());
+        // The smaller font's letters are hinted a little wider or narrower: keep the
+        // measured width, so a fitted line stays inside its rectangle.
+        ImFont* drawing = drawingFont(size);
+        const float drawnWide = drawing->CalcTextSizeA(size, FLT_MAX, 0, l.c_str()).x;
+        const float drawnSize = drawnWide > wide ? size * wide / drawnWide : size;
+        list.AddText(drawing, drawnSize, ImVec2(x, y), colour, l.c_str());
         y += size;
     }
 }
@@ -478,8 +496,7 @@ void InterfaceRenderer::drawFrameStats(const FrameStats& stats, const RenderFigu
                   "%d renderers\n%d draw calls, %lld triangles",
                   ms, ms > 0 ? 1000.0 / ms : 0.0, stats.medianSimulationMs(), stats.medianHooksMs(),
                   stats.medianDrawingMs(), drawn.renderers, drawn.drawCalls, drawn.triangles);
-    list.AddText(font_ ? font_ : ImGui::GetFont(), 14, {panel.x + 6, panel.y + 4}, rgba(1, 1, 1),
-                 line);
+    list.AddText(drawingFont(14), 14, {panel.x + 6, panel.y + 4}, rgba(1, 1, 1), line);
     const std::vector<double>& history = stats.frameHistoryMs();
     const float base = panel.y + panel.height - 4;
     for (std::size_t i = 0; i < history.size(); ++i) {

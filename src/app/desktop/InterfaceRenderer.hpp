@@ -33,9 +33,10 @@ public:
     /// The GL texture of an image widget's picture (0 when it has none to show).
     using PictureTexture = std::function<unsigned(const AssetRef<Picture>&)>;
 
-    /// `font` is drawn at every size (null: ImGui's default font).
-    InterfaceRenderer(ImFont* font, PictureTexture pictures)
-        : font_(font), pictures_(std::move(pictures)) {}
+    /// `fonts` is one typeface at a few sizes, smallest first (none: ImGui's default font).
+    /// Texts are measured with the largest and drawn from the nearest at or above their size.
+    InterfaceRenderer(std::vector<ImFont*> fonts, PictureTexture pictures)
+        : fonts_(std::move(fonts)), pictures_(std::move(pictures)) {}
 
     void draw(const Runtime& runtime, ImDrawList& list, Vector2 screen) const;
     void drawControls(const OnScreenControls& controls, ImDrawList& list) const;
@@ -82,8 +83,12 @@ private:
     float fittingSize(std::string_view text, float size, Rect rect) const;
 
     void drawImage(const Image& image, const Rect& rect, float scale, ImDrawList& list) const;
+    /// The font that measures every text.
+    ImFont* measuringFont() const;
+    /// The font a text `size` pixels high is drawn from.
+    ImFont* drawingFont(float size) const;
 
-    ImFont* font_;
+    std::vector<ImFont*> fonts_;
     PictureTexture pictures_;
 };
 
