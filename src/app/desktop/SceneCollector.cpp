@@ -10,6 +10,7 @@
 #include "platform/scene/Runtime.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace canopy {
@@ -22,6 +23,8 @@ constexpr float kFarBelow = 0.12f;
 constexpr int kSettleFrames = 20;
 /// How much further than its model's own bounds a posed character may reach (lying, arms out).
 constexpr float kPosedReach = 1.5f;
+/// Steps per unit in which a character's pose changes its shadow.
+constexpr float kPoseSteps = 32;
 
 void mixInto(std::uint64_t& hash, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
@@ -224,8 +227,13 @@ void SceneCollector::addCaster(const ShadowCaster& caster, bool still, SceneItem
     std::uint64_t& signature = still ? out.stillSignature : out.movingSignature;
     mixInto(signature, &caster.mesh, sizeof caster.mesh);
     mixInto(signature, caster.model.m.data(), sizeof(float) * caster.model.m.size());
-    // A character's shadow changes with its pose even where it stands still.
-    mixInto(signature, caster.joints, sizeof(float) * 16 * std::size_t(caster.jointCount));
+    // A character's shadow changes with its pose even where it stands still, but not with
+    // every breath: the pose counts in steps of about 3 cm, so the near map is drawn again
+    // when a limb moves.
+    for (int i = 0; i < caster.jointCount * 16; ++i) {
+        const auto step = static_cast<std::int32_t>(std::lround(caster.joints[i] * kPoseSteps));
+        mixInto(signature, &step, sizeof step);
+    }
 }
 
 void SceneCollector::addColumns(const SceneObject& object, const SceneView& view, SceneItems& out) {
