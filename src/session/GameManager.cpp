@@ -201,6 +201,27 @@ void GameManager::backToMain() {
     runtime().scenes().load("AllScenes");
 }
 
+std::string_view GameManager::endShown() const {
+    if (levelCompleteMenu->activeSelf()) {
+        return "completed";
+    }
+    if (levelFailedMenu->activeSelf()) {
+        return "failed";
+    }
+    return timesUp->activeSelf() ? "timed out" : "";
+}
+
+bool GameManager::allowsScheduledEnd(std::string_view end, const Component& scheduler) {
+    const std::string_view shown = endShown();
+    if (shown.empty()) {
+        return true;
+    }
+    runtime().log().info("GameManager: the " + std::string(end) + " scheduled by " +
+                         scheduler.type().name + " on " + scheduler.object().path() +
+                         " comes after the level " + std::string(shown) + ": ignored");
+    return false;
+}
+
 namespace {
 const TypeRegistration<GameManager> registration("GameManager");
 } // namespace
