@@ -141,11 +141,15 @@ void CharacterWeapons::SetSheathLocation(int location) {
 // Entry points and cycling.
 
 void CharacterWeapons::weaponHandler(int num) {
-    _SwitchWeapon(num);
+    if (!c_.health().isDead) {
+        _SwitchWeapon(num);
+    }
 }
 
 void CharacterWeapons::RelaxPlayer() {
-    _SwitchWeapon(-1);
+    if (!c_.health().isDead) {
+        _SwitchWeapon(-1);
+    }
 }
 
 int CharacterWeapons::cycleTwoHandTarget(int stance, int upDown) {

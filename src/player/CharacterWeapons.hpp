@@ -74,6 +74,7 @@ public:
     Ref<SceneObject> spear;           // 19
     Ref<SceneObject> twoHandClub;     // 20
 
+    /// The weapon manager's changes; a dead character makes none.
     void weaponHandler(int num);
     void RelaxPlayer();
     void _SwitchWeapon(int weaponNumber);
