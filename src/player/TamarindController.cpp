@@ -222,6 +222,7 @@ void TamarindController::onUpdate() {
         combat_.Blocking();
     }
     buttonReactions();
+    weapons_.startWaitingChange();
     weapons_.cycle();
     strafing();
     pointerButtons();

@@ -370,6 +370,51 @@ TEST_F(Character, ASwingCutShortBringsTheWeaponsBack) {
     EXPECT_NEAR(weapons->transform().localPosition().z, rest.z, 1e-5);
 }
 
+TEST_F(Character, ChangesAskedForInARowEndAtTheLastWithOneWeaponShown) {
+    // The knife, sword and spear (11, 9, 19) asked for a few frames apart, as quick taps of the
+    // weapon button do: at no frame are two shown, and the hand ends with the last one asked.
+    struct Case {
+        std::vector<int> asked;
+        int frameGap;
+        int right;
+        const char* shown; // Null: none.
+    };
+    const Case cases[] = {
+        {{11, 9, 19}, 6, 19, "Weapons/Spear"},
+        {{11, 9}, 1, 9, "Weapons/Sword"},
+        {{19, 11, 9, 11}, 20, 11, "Weapons/Knife"},
+        {{9, -1}, 3, 0, nullptr},
+    };
+    for (const Case& k : cases) {
+        SetUp();
+        C& c = spawnCharacter();
+        frames(90); // Past the start's sheath.
+        auto shownCount = [&] {
+            int n = 0;
+            for (const char* path : {"Weapons/Knife", "Weapons/Sword", "Weapons/Spear"}) {
+                n += c.object().findPath(path)->activeSelf() ? 1 : 0;
+            }
+            return n;
+        };
+        for (const int number : k.asked) {
+            c.weapons().weaponHandler(number);
+            for (int i = 0; i < k.frameGap; ++i) {
+                frames(1);
+                ASSERT_LE(shownCount(), 1) << k.asked.size() << " asked, gap " << k.frameGap;
+            }
+        }
+        for (int i = 0; i < 600; ++i) {
+            frames(1);
+            ASSERT_LE(shownCount(), 1) << k.asked.size() << " asked, gap " << k.frameGap;
+        }
+        EXPECT_EQ(c.weapons().rightWeapon, k.right) << k.asked.back();
+        EXPECT_EQ(shownCount(), k.shown ? 1 : 0) << k.asked.back();
+        if (k.shown) {
+            EXPECT_TRUE(c.object().findPath(k.shown)->activeSelf()) << k.shown;
+        }
+    }
+}
+
 TEST_F(Character, ACameraLookingStraightDownStillSteers) {
     C& c = spawnCharacter();
     // Looking straight down with the top of the picture toward +z.
