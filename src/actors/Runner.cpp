@@ -1,6 +1,7 @@
 #include "actors/Runner.hpp"
 
 #include "platform/animation/Animator.hpp"
+#include "platform/compat/Portability.hpp"
 #include "platform/navigation/NavMeshAgent.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/ReferenceTraits.hpp"
@@ -15,7 +16,7 @@ namespace {
 /// The shortest text that reads back as the same float, with no trailing ".0".
 std::string shortest(float value) {
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    const auto end = toChars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string(buffer, end);
 }
 

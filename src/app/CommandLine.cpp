@@ -1,5 +1,7 @@
 #include "app/CommandLine.hpp"
 
+#include "platform/compat/Portability.hpp"
+
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -11,7 +13,7 @@ namespace {
 
 template <class T> bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, out);
+    const auto result = fromChars(text.data(), end, out);
     return result.ec == std::errc() && result.ptr == end;
 }
 

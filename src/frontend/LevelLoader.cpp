@@ -1,5 +1,6 @@
 #include "frontend/LevelLoader.hpp"
 
+#include "platform/compat/Portability.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
@@ -43,7 +44,7 @@ std::string LevelLoader::percentText(float fraction) {
     // as the same float ("50", "12.857143"), then the sign.
     const float percent = fraction * 100.0f;
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, percent).ptr;
+    const auto end = toChars(buffer, buffer + sizeof buffer, percent).ptr;
     return std::string(buffer, end) + "%";
 }
 

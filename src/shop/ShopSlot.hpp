@@ -49,9 +49,11 @@ void describeEachSlot(TypeBuilder<Shop>& t, const SlotNames& names, At at) {
 
 /// The row's buttons, all required: buyBTN1..4, then playBTN1..4, then priceBTN1..4.
 template <class Shop> void describeSlotButtons(TypeBuilder<Shop>& t) {
-    for (const auto& [prefix, button] :
+    for (const auto& [prefix, member] :
          {std::pair{"buyBTN", &ShopSlot::buyButton}, std::pair{"playBTN", &ShopSlot::playButton},
           std::pair{"priceBTN", &ShopSlot::priceTag}}) {
+        const auto button =
+            member; // Clang before 16 (the browser build's) cannot capture a binding.
         for (std::size_t i = 0; i < kShopSlots; ++i) {
             t.requiredFieldAt(
                 prefix + std::to_string(i + 1),

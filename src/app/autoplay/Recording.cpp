@@ -1,5 +1,7 @@
 #include "app/autoplay/Recording.hpp"
 
+#include "platform/compat/Portability.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -58,13 +60,13 @@ std::optional<std::string> unescaped(std::string_view text) {
 /// Shortest text that reads back as the same value.
 template <class T> std::string number(T value) {
     char text[64];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    const auto [end, ec] = toChars(text, text + sizeof text, value);
     return ec == std::errc() ? std::string(text, end) : std::string("0");
 }
 
 template <class T> std::optional<T> readNumber(std::string_view text) {
     T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = fromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
         return std::nullopt;
     }

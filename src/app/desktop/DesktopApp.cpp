@@ -5,6 +5,7 @@
 #include "app/GameRuntime.hpp"
 #include "app/desktop/DesktopSession.hpp"
 #include "app/desktop/PngFile.hpp"
+#include "app/desktop/WindowStage.hpp"
 #include "app/scenario/ScenarioRunner.hpp"
 
 #include <cstdio>
@@ -31,45 +32,6 @@ int screenshot(DesktopSession& session, const CommandLine& cl) {
                  stats.medianFrameMs(), stats.medianSimulationMs(), stats.medianDrawingMs());
     return 0;
 }
-
-/// The bot's run in a shown window: the window's own input stays live (F3, F11, closing it),
-/// the bot's source and relay play as headless, and every frame lasts the fixed frame time.
-class WindowStage : public AutoplayStage {
-public:
-    explicit WindowStage(double dt) : dt_(dt) {}
-
-    Runtime* open(const RuntimeOptions& options, int width, int height) override {
-        RuntimeOptions windowed = options;
-        windowed.headless = false;
-        DesktopOptions window;
-        window.width = width;
-        window.height = height;
-        window.fixedFrameTime = dt_;
-        try {
-            session_ = std::make_unique<DesktopSession>(windowed, window);
-        } catch (const DesktopError& e) {
-            std::fprintf(stderr, "canopy: %s\n", e.what());
-            return nullptr;
-        }
-        const Vector2 screen = session_->screenSize();
-        std::fprintf(stderr, "canopy: the bot plays in a window of %dx%d\n",
-                     static_cast<int>(screen.x), static_cast<int>(screen.y));
-        return &session_->runtime();
-    }
-    bool frame(double dt) override {
-        if (!session_->beginFrame()) {
-            return false;
-        }
-        session_->runtime().frame(dt);
-        session_->present();
-        return true;
-    }
-    void close() override { session_.reset(); }
-
-private:
-    double dt_;
-    std::unique_ptr<DesktopSession> session_;
-};
 
 } // namespace
 

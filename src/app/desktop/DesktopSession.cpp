@@ -2,6 +2,7 @@
 
 #include "app/GameRuntime.hpp"
 #include "app/desktop/GlHeaders.hpp"
+#include "app/desktop/GlProgram.hpp"
 #include "app/desktop/InterfaceRenderer.hpp"
 #include "app/desktop/OnScreenControls.hpp"
 #include "app/desktop/SceneRenderer.hpp"
@@ -111,7 +112,15 @@ struct DesktopSession::Impl {
     bool panelShown() const;
     void followScenarioScreen();
     void updateControls();
+    void layoutControls();
 };
+
+void DesktopSession::Impl::layoutControls() {
+    const ScreenInsets in = runtime ? runtime->app().safeInsets() : ScreenInsets{};
+    controls.layout(Rect{in.left, in.top, static_cast<float>(width) - in.left - in.right,
+                         static_cast<float>(height) - in.top - in.bottom},
+                    minimumTouchSize());
+}
 
 void DesktopSession::Impl::updateControls() {
     // The character's controls belong where there is a character: menus go without them.
@@ -184,6 +193,10 @@ void DesktopSession::Impl::openWindow() {
         throw DesktopError(std::string("no OpenGL 3.3 or ES 3 context: ") + SDL_GetError());
     }
     SDL_GL_MakeCurrent(window, context);
+    if (GlProgram::contextIsGles()) {
+        // Some platforms (the browser's WebGL 2) hand out OpenGL ES for any version asked.
+        glsl = "#version 300 es";
+    }
     SDL_GL_SetSwapInterval(options.vsync && !options.hidden ? 1 : 0);
 
     IMGUI_CHECKVERSION();
@@ -224,7 +237,7 @@ void DesktopSession::Impl::resize() {
     if (runtime) {
         runtime->app().setScreenSize(width, height);
     }
-    controls.layout(width, height, minimumTouchSize());
+    layoutControls();
 }
 
 void DesktopSession::Impl::followScenarioScreen() {
@@ -469,6 +482,13 @@ void DesktopSession::click(Vector2 point) {
     impl_->input->pointerButton(-1, 0, false);
 }
 
+void DesktopSession::setSafeInsets(const ScreenInsets& insets) {
+    if (!(insets == impl_->runtime->app().safeInsets())) {
+        impl_->runtime->app().setSafeInsets(insets);
+        impl_->layoutControls();
+    }
+}
+
 void DesktopSession::requestWindowSize(int width, int height) {
     SDL_SetWindowSize(impl_->window, width, height);
 }
@@ -489,6 +509,10 @@ bool DesktopSession::beginFrame() {
     s.lastBegin = now;
     s.simulationStart = now;
     return keepRunning;
+}
+
+void DesktopSession::restartClock() {
+    impl_->lastBegin = secondsNow();
 }
 
 double DesktopSession::frameTime() {

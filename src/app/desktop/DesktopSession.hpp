@@ -56,6 +56,9 @@ public:
     bool startScene(const std::optional<std::string>& name);
 
     bool beginFrame() override;
+    /// The next frame's real time counts from now: after the game was paused (a hidden page),
+    /// the time away is not played.
+    void restartClock();
     double frameTime() override;
     void present() override;
 
@@ -69,6 +72,9 @@ public:
     /// the picture, the interface and the controls follow when the window reports it.
     void requestWindowSize(int width, int height);
     Vector2 screenSize() const;
+    /// The screen's margins a notch or rounded corners take: the interface and the on-screen
+    /// controls keep within the rest.
+    void setSafeInsets(const ScreenInsets& insets);
 
 private:
     struct Impl;

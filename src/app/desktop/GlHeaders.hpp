@@ -1,9 +1,15 @@
 #pragma once
-// The OpenGL 3.3 core entry points for the desktop backend, declared by the system's GL
-// headers and resolved by libGL (GLVND) at link time. Desktop backend files only.
+// The OpenGL entry points of the GL backend: OpenGL 3.3 core on the desktop, declared by the
+// system's GL headers and resolved by libGL (GLVND) at link time; OpenGL ES 3.0 (WebGL 2) in
+// the browser build, which defines CANOPY_GL_ES3. The backend's code uses what both share.
+// Desktop backend files only.
 
+#if defined(CANOPY_GL_ES3)
+#include <GLES3/gl3.h>
+#else
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1
 #endif
 #include <GL/gl.h>
 #include <GL/glext.h>
+#endif

@@ -197,6 +197,14 @@ OnScreenControls::OnScreenControls() {
     layout(1280, 720, 0);
 }
 
+void OnScreenControls::layout(const Rect& area, float minimumSize) {
+    layout(static_cast<int>(area.width), static_cast<int>(area.height), minimumSize);
+    for (OnScreenControl& c : controls_) {
+        c.rect.x += area.x;
+        c.rect.y += area.y;
+    }
+}
+
 void OnScreenControls::layout(int width, int height, float minimumSize) {
     // Planned on the 1280 x 720 reference screen and scaled as the interface's canvas is;
     // each control keeps at least `minimumSize` pixels a side, so a finger can hit it on a

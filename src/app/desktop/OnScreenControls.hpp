@@ -40,6 +40,8 @@ public:
     /// Places the controls for a window of this many pixels, on the interface's canvas
     /// scale, each at least `minimumSize` pixels a side.
     void layout(int width, int height, float minimumSize);
+    /// The same within `area` of the screen (its safe area: clear of notches and corners).
+    void layout(const Rect& area, float minimumSize);
     /// A finger or the mouse went down; true when it landed on a shown control (which then
     /// follows that pointer until it lifts).
     bool press(std::int64_t pointer, Vector2 point);

@@ -1,5 +1,7 @@
 #include "app/scenario/ScenarioNumbers.hpp"
 
+#include "platform/compat/Portability.hpp"
+
 #include <charconv>
 #include <cmath>
 
@@ -9,7 +11,7 @@ namespace {
 
 template <class T> std::optional<T> readAll(std::string_view text) {
     T v{};
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    const auto r = fromChars(text.data(), text.data() + text.size(), v);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) {
         return std::nullopt;
     }

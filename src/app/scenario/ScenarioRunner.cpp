@@ -195,23 +195,42 @@ int checkScenarioText(const std::string& file, const std::string& text, std::str
     return script ? validateScenario(*script, report) : 2;
 }
 
-int runScenario(Runtime& runtime, const ScenarioScript& script, double dt, std::string& report) {
-    if (const int status = validateScenario(script, report); status != 0) {
-        return status;
-    }
-    ScenarioContext ctx(runtime, dt);
-    ctx.setFolder(std::filesystem::path(script.file).parent_path());
-    for (const ScenarioLine& line : script.lines) {
-        const StepResult r = runLine(ctx, line);
-        if (r.kind != StepResult::Kind::Ok) {
-            report =
-                script.file + ":" + std::to_string(line.number) + ": " +
-                (r.kind == StepResult::Kind::Failed ? "expectation failed" : "malformed line") +
-                "\n  " + line.source + "\n  " + r.message;
-            return r.kind == StepResult::Kind::Failed ? 1 : 2;
+ScenarioRun::ScenarioRun(Runtime& runtime, const ScenarioScript& script, double dt)
+    : script_(script), ctx_(std::make_unique<ScenarioContext>(runtime, dt)) {
+    ctx_->setFolder(std::filesystem::path(script.file).parent_path());
+}
+
+ScenarioRun::~ScenarioRun() = default;
+
+bool ScenarioRun::step(int& status, std::string& report) {
+    if (!validated_) {
+        validated_ = true;
+        if ((status = validateScenario(script_, report)) != 0) {
+            return true;
         }
     }
-    return 0;
+    if (next_ >= script_.lines.size()) {
+        status = 0;
+        return true;
+    }
+    const ScenarioLine& line = script_.lines[next_++];
+    const StepResult r = runLine(*ctx_, line);
+    if (r.kind == StepResult::Kind::Ok) {
+        return false;
+    }
+    report = script_.file + ":" + std::to_string(line.number) + ": " +
+             (r.kind == StepResult::Kind::Failed ? "expectation failed" : "malformed line") +
+             "\n  " + line.source + "\n  " + r.message;
+    status = r.kind == StepResult::Kind::Failed ? 1 : 2;
+    return true;
+}
+
+int runScenario(Runtime& runtime, const ScenarioScript& script, double dt, std::string& report) {
+    ScenarioRun run(runtime, script, dt);
+    int status = 0;
+    while (!run.step(status, report)) {
+    }
+    return status;
 }
 
 std::optional<std::string> readScenarioFile(const std::filesystem::path& file, std::string& error) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -169,6 +170,26 @@ struct ScenarioRegistration {
 /// Runs `script` on `runtime`: 0 when every expectation held, 1 at the first that did not,
 /// 2 for a malformed line. Messages go to `report` ("FILE:LINE: ...").
 int runScenario(Runtime& runtime, const ScenarioScript& script, double dt, std::string& report);
+
+/// runScenario one line at a time, for a loop that must give the browser its turn between
+/// lines (the page's `?scenario=`): the lines are checked at the first step, each step runs
+/// one line (and the frames it asks for).
+class ScenarioRun {
+public:
+    ScenarioRun(Runtime& runtime, const ScenarioScript& script, double dt);
+    ~ScenarioRun();
+    ScenarioRun(const ScenarioRun&) = delete;
+    ScenarioRun& operator=(const ScenarioRun&) = delete;
+
+    /// True once the run is over, with runScenario's status and report.
+    bool step(int& status, std::string& report);
+
+private:
+    const ScenarioScript& script_;
+    std::unique_ptr<ScenarioContext> ctx_;
+    std::size_t next_ = 0;
+    bool validated_ = false;
+};
 
 /// Checks every line of `script` (command, argument count, argument syntax) without running
 /// anything: 0 when it would run, 2 with the message in `report` when a line is malformed.

@@ -1,5 +1,6 @@
 #include "platform/animation/AnimatorController.hpp"
 
+#include "platform/compat/Portability.hpp"
 #include "platform/data/LoadError.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 
@@ -55,7 +56,7 @@ std::vector<std::string_view> words(std::string_view s) {
 
 double number(std::string_view text, const char* what) {
     double v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    const auto r = fromChars(text.data(), text.data() + text.size(), v);
     if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
         !std::isfinite(v)) {
         throw LineError(std::string(what) + " \"" + std::string(text) + "\" is not a number");

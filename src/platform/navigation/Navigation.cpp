@@ -100,8 +100,10 @@ bool Navigation::bake() {
     }
     const std::uint64_t key = NavMeshCache::keyOf(geometry, settings_);
     stats_.lastKey = key;
-    const std::filesystem::path& dataDir = runtime_.options().dataDir;
-    const NavMeshCache cache(dataDir.empty() ? std::filesystem::path() : dataDir / "navmesh");
+    const RuntimeOptions& options = runtime_.options();
+    const NavMeshCache cache(!options.navMeshCacheDir.empty() ? options.navMeshCacheDir
+                             : options.dataDir.empty()        ? std::filesystem::path()
+                                                              : options.dataDir / "navmesh");
     std::string problem;
     NavMeshTiles tiles;
     bool ready = cache.load(key, tiles, problem) && loadTiles(tiles);

@@ -65,7 +65,8 @@ Runtime::Runtime(RuntimeOptions options)
     log_.setEcho(options_.echoLog);
     if (!options_.dataDir.empty()) {
         log_.openFile(options_.dataDir / "canopy.log");
-        store_ = std::make_unique<SettingsStore>(options_.dataDir / "settings.db", log_);
+        store_ = std::make_unique<SettingsStore>(options_.dataDir / "settings.db", log_,
+                                                 options_.storeJournal);
     } else {
         store_ = std::make_unique<SettingsStore>(log_);
     }

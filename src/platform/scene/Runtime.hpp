@@ -42,8 +42,18 @@ struct RuntimeOptions {
     std::filesystem::path assetDir;
     /// Where the settings store and the log file live; empty keeps both in memory only.
     std::filesystem::path dataDir;
+    /// How the store's file keeps its journal: a write-ahead log beside it, or (where the file
+    /// system has no shared memory, as in the browser) a rollback journal only while it commits.
+    SettingsStore::Journal storeJournal = SettingsStore::Journal::WriteAhead;
+    /// Where baked navigation meshes are kept and looked for; empty: `dataDir`/navmesh (and no
+    /// cache at all without a `dataDir`). The browser build ships them baked, read-only.
+    std::filesystem::path navMeshCacheDir;
     std::uint64_t seed = 0;
     bool headless = true;
+    /// Whether the platform can start threads. The browser build cannot (a thread needs memory
+    /// shared with a worker, which needs headers a plain server does not send): there the
+    /// background scene reader reads on the main thread, when its scene is taken.
+    bool threads = true;
     bool echoLog = true;
 };
 

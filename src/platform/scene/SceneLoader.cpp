@@ -121,8 +121,10 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::loadAsync(std::string_view name
     op->hold_ = &hold_;
     const std::filesystem::path file =
         assets_.resolve(build_[static_cast<std::size_t>(index)].file);
-    op->reading_ = std::async(std::launch::async,
-                              [file, &assets = assets_] { return parseSceneFile(file, assets); });
+    const std::launch policy =
+        runtime_.options().threads ? std::launch::async : std::launch::deferred;
+    op->reading_ =
+        std::async(policy, [file, &assets = assets_] { return parseSceneFile(file, assets); });
     operations_.push_back(op);
     return op;
 }

@@ -1,5 +1,6 @@
 #include "platform/scene/ValueDisplay.hpp"
 
+#include "platform/compat/Portability.hpp"
 #include "platform/data/Asset.hpp"
 #include "platform/registry/TypeInfo.hpp"
 #include "platform/scene/Component.hpp"
@@ -13,7 +14,7 @@ namespace {
 
 std::string shortest(float f) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, f);
+    const auto result = toChars(buffer, buffer + sizeof buffer, f);
     return std::string(buffer, result.ptr);
 }
 

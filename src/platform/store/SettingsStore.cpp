@@ -4,9 +4,10 @@
 //
 // `value` has no declared type, so SQLite keeps the storage class each value was written
 // with: integer settings are INTEGER, string settings TEXT (a string "42" stays a string).
-// The file runs in WAL mode with synchronous=NORMAL: a committed frame survives the process
-// being killed, which is what a phone game meets, though not a power cut; in exchange a
-// commit costs no fsync. All statements are prepared once, with keys and values bound.
+// The file runs in WAL mode (or with a rollback journal, where the file system has no shared
+// memory) with synchronous=NORMAL: a committed frame survives the process being killed, which
+// is what a phone game meets, though not a power cut; in exchange a commit costs no fsync.
+// All statements are prepared once, with keys and values bound.
 
 #include "platform/store/SettingsStore.hpp"
 
@@ -107,6 +108,14 @@ int headerByte(const fs::path& file, std::streamoff offset) {
     return in ? byte : -1;
 }
 
+// Either journal keeps a committed frame when the process is killed, though not a power cut:
+// synchronous=NORMAL spares the sync a full one would cost each frame.
+const char* journalPragmas(SettingsStore::Journal journal) {
+    return journal == SettingsStore::Journal::WriteAhead
+               ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"
+               : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=NORMAL";
+}
+
 fs::path withSuffix(fs::path path, const char* suffix) {
     path += suffix;
     return path;
@@ -148,7 +157,8 @@ struct SettingsStore::Database {
 
     // Opens and checks `file` and reads every setting into `values`; null, with `failure`
     // saying why, when that is not possible.
-    static std::unique_ptr<Database> open(const fs::path& file, Values& values, Failure& failure);
+    static std::unique_ptr<Database> open(const fs::path& file, Journal journal, Values& values,
+                                          Failure& failure);
     bool write(const Values& entries, std::string& error);
 
 private:
@@ -162,7 +172,7 @@ private:
     // The steps of open(), each answering why it stops, or nothing.
     std::optional<Refusal> readChecked(const fs::path& file, Values& loaded);
     static std::optional<Refusal> refuseReadOnly(sqlite3* raw, const fs::path& file);
-    std::optional<Refusal> prepareWrites();
+    std::optional<Refusal> prepareWrites(Journal journal);
 
     bool prepare(const char* sql, Statement& statement, int& result);
     bool check(int& result, std::string& problem);
@@ -278,8 +288,10 @@ bool SettingsStore::Database::read(Values& values, int& result) {
     return result == SQLITE_DONE;
 }
 
-std::unique_ptr<SettingsStore::Database>
-SettingsStore::Database::open(const fs::path& file, Values& values, Failure& failure) {
+std::unique_ptr<SettingsStore::Database> SettingsStore::Database::open(const fs::path& file,
+                                                                       Journal journal,
+                                                                       Values& values,
+                                                                       Failure& failure) {
     auto db = std::make_unique<Database>();
     sqlite3* raw = nullptr;
     const int result =
@@ -315,7 +327,7 @@ SettingsStore::Database::open(const fs::path& file, Values& values, Failure& fai
     if (const auto refusal = refuseReadOnly(raw, file)) {
         return fail(*refusal);
     }
-    if (const auto refusal = db->prepareWrites()) {
+    if (const auto refusal = db->prepareWrites(journal)) {
         return fail(*refusal);
     }
     sqlite3_busy_timeout(raw, kCommitBusyTimeoutMs);
@@ -370,12 +382,12 @@ SettingsStore::Database::refuseReadOnly(sqlite3* raw, const fs::path& file) {
     return Refusal{SQLITE_READONLY, false, "the file is read-only"};
 }
 
-/// WAL, the table, and the statements every commit uses.
-std::optional<SettingsStore::Database::Refusal> SettingsStore::Database::prepareWrites() {
+/// The journal, the table, and the statements every commit uses.
+std::optional<SettingsStore::Database::Refusal>
+SettingsStore::Database::prepareWrites(Journal journal) {
     sqlite3* raw = connection.get();
     char* message = nullptr;
-    int result = sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr,
-                              nullptr, &message);
+    int result = sqlite3_exec(raw, journalPragmas(journal), nullptr, nullptr, &message);
     if (result == SQLITE_OK) {
         result = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, &message);
     }
@@ -424,7 +436,8 @@ bool SettingsStore::Database::write(const Values& entries, std::string& error) {
     return false;
 }
 
-SettingsStore::SettingsStore(const fs::path& file, Log& log) : log_(log), file_(file) {
+SettingsStore::SettingsStore(const fs::path& file, Log& log, Journal journal)
+    : log_(log), file_(file), journal_(journal) {
     open();
 }
 
@@ -457,7 +470,7 @@ void SettingsStore::open() {
         return;
     }
     Database::Failure failure;
-    db_ = Database::open(file_, values_, failure);
+    db_ = Database::open(file_, journal_, values_, failure);
     if (db_ != nullptr) {
         return;
     }
@@ -475,7 +488,7 @@ void SettingsStore::open() {
                    ") and could not be moved aside: " + moveError + "; settings will not be saved");
         return;
     }
-    db_ = Database::open(file_, values_, failure);
+    db_ = Database::open(file_, journal_, values_, failure);
     if (db_ == nullptr) {
         log_.error("settings store: " + file_.string() + " was damaged (" + damage +
                    ") and moved to " + aside.string() + ", but a new one cannot be opened: " +
@@ -553,6 +566,7 @@ bool SettingsStore::commit() {
     }
     pending_.clear();
     lastCommitError_.clear();
+    ++writtenCommits_;
     return true;
 }
 

@@ -4,6 +4,7 @@
 // when the runtime calls `commit()` at the end of each frame, so the writes of one frame are
 // stored all together or not at all.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -18,13 +19,19 @@ class Log;
 
 class SettingsStore {
 public:
+    /// The file's journal. A write-ahead log costs no sync per commit but needs shared memory
+    /// beside the file; a rollback journal exists only while a commit runs, so at rest the
+    /// store is the one file (what a file system that copies whole files elsewhere wants).
+    enum class Journal { WriteAhead, Rollback };
+
     /// Opens (or creates) the database at `file`. A file whose content is not a readable
     /// settings database (damaged pages, an unknown format, a "settings" view or a table of
     /// another shape) is renamed aside with a time stamp exactly as it was found, one error
     /// line is logged naming both paths, and the store starts empty in a new database at
     /// `file`. A file that cannot be opened at all (locked by another process, no permission,
     /// a folder) is left where it is: one error line, and the session runs without saving.
-    SettingsStore(const std::filesystem::path& file, Log& log);
+    SettingsStore(const std::filesystem::path& file, Log& log,
+                  Journal journal = Journal::WriteAhead);
     /// An in-memory store that is never written to disk (unit tests, tools).
     explicit SettingsStore(Log& log);
     ~SettingsStore();
@@ -47,6 +54,9 @@ public:
     /// file, returns false and logs nothing: opening said so once.
     bool commit();
     bool hasPendingWrites() const { return !pending_.empty(); }
+    /// How many commits have written to the file: a file system that keeps files only when
+    /// asked (the browser's) asks after each change.
+    std::uint64_t writtenCommits() const { return writtenCommits_; }
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -61,6 +71,8 @@ private:
 
     Log& log_;
     std::filesystem::path file_;
+    Journal journal_ = Journal::WriteAhead;
+    std::uint64_t writtenCommits_ = 0;
     std::unique_ptr<Database> db_;
     /// Every value, committed or staged; reads look only here.
     Values values_;

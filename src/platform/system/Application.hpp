@@ -1,7 +1,7 @@
 #pragma once
 // Application services the game asks for: open a web link outside the game, quit, and the
-// screen size. Headless, links and quits are recorded rather than performed, and the screen
-// is 1280 x 720 pixels unless the command line says otherwise.
+// screen size with its safe area. Headless, links and quits are recorded rather than
+// performed, and the screen is 1280 x 720 pixels unless the command line says otherwise.
 
 #include <cstddef>
 #include <filesystem>
@@ -12,6 +12,13 @@
 namespace canopy {
 
 class Log;
+
+/// The screen's margins that a notch or rounded corners take, in screen pixels: the interface
+/// lays out within the rest (the safe area), the world is drawn over the whole screen.
+struct ScreenInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const ScreenInsets&) const = default;
+};
 
 class Application {
 public:
@@ -33,6 +40,8 @@ public:
         height_ = height;
     }
     bool headless() const { return headless_; }
+    const ScreenInsets& safeInsets() const { return safeInsets_; }
+    void setSafeInsets(const ScreenInsets& insets) { safeInsets_ = insets; }
 
     /// Whether a link may be handed to the system: http or https, no control characters.
     static bool isOpenableUrl(std::string_view url);
@@ -58,6 +67,7 @@ private:
     std::vector<int> openers_;
     int width_ = 1280;
     int height_ = 720;
+    ScreenInsets safeInsets_;
 };
 
 } // namespace canopy

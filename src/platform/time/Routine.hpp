@@ -4,7 +4,8 @@
 // condition. Starting one runs its body at once, inside the caller, up to its first wait;
 // the runtime's scheduler resumes it from then on (see RoutineScheduler).
 
-#include <coroutine>
+#include "platform/compat/Portability.hpp"
+
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -29,15 +30,15 @@ public:
         WaitRequest wait;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_never initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         // The frame loop does not throw: an escaping exception is a programming error.
         void unhandled_exception() noexcept { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

@@ -117,12 +117,20 @@ Vector2 Interface::screen() const {
             static_cast<float>(runtime_.app().screenHeight())};
 }
 
+Rect Interface::safeArea() const {
+    const ScreenInsets& in = runtime_.app().safeInsets();
+    const Vector2 s = screen();
+    return {in.left, in.top, std::max(s.x - in.left - in.right, 1.0f),
+            std::max(s.y - in.top - in.bottom, 1.0f)};
+}
+
 float Interface::scale() const {
-    return canvasScale(screen());
+    const Rect area = safeArea();
+    return canvasScale({area.width, area.height});
 }
 
 bool Interface::layoutCurrent() const {
-    if (structureChanged_ || laidOutScreen_ != screen()) {
+    if (structureChanged_ || !(laidOutArea_ == safeArea())) {
         return false;
     }
     for (const Entry& e : entries_) {
@@ -139,13 +147,13 @@ bool Interface::layoutCurrent() const {
 void Interface::relayout() const {
     ++layoutCount_;
     structureChanged_ = false;
-    laidOutScreen_ = screen();
+    laidOutArea_ = safeArea();
     const float s = scale();
     entries_.clear();
     placed_.clear();
     std::vector<Frame> frames{{.object = nullptr,
                                .reference = kReferenceRect,
-                               .screen = {0, 0, laidOutScreen_.x, laidOutScreen_.y},
+                               .screen = laidOutArea_,
                                .clip = std::nullopt}};
     runtime_.visitObjects(true, [&](SceneObject& object) {
         while (frames.size() > 1 && frames.back().object != object.parent()) {

@@ -93,9 +93,11 @@ public:
     const std::vector<Placed>& layout() const;
     /// How far (screen pixels) the content of `view` reaches past its visible width.
     float scrollRange(const ScrollView& view) const;
-    /// Screen pixels per reference pixel on the current screen.
+    /// Screen pixels per reference pixel on the current screen's safe area.
     float scale() const;
     Vector2 screen() const;
+    /// Where the canvas is laid out: the screen less its safe-area insets.
+    Rect safeArea() const;
     /// How many times the layout has been worked out (for tests and benchmarks).
     std::uint64_t layoutCount() const { return layoutCount_; }
 
@@ -152,7 +154,7 @@ private:
 
     mutable std::vector<Entry> entries_;
     mutable std::vector<Placed> placed_;
-    mutable Vector2 laidOutScreen_;
+    mutable Rect laidOutArea_;
     mutable bool structureChanged_ = true;
     mutable std::uint64_t layoutCount_ = 0;
 };
