@@ -112,14 +112,25 @@ void GameManager::resumeGame() {
 
 void GameManager::timesUpNow() {
     AdScript::Instance()->showFailAd();
-    timesUp->setActive(true);
+    showEndPanel(*timesUp);
     runtime().time().setTimeScale(kEndedTimeScale);
 }
 
 void GameManager::levelFailed() {
     AdScript::Instance()->showFailAd();
-    levelFailedMenu->setActive(true);
+    showEndPanel(*levelFailedMenu);
     runtime().time().setTimeScale(kEndedTimeScale);
+}
+
+void GameManager::showEndPanel(SceneObject& panel) {
+    if (panel.activeSelf()) {
+        return; // The time-up reports on every frame; the cover went the first time.
+    }
+    panel.setActive(true);
+    // The end panels let the world show through: the placement's cover must not.
+    if (auto* placement = runtime().findComponent<PlayerPositionManager>()) {
+        placement->hideCover();
+    }
 }
 
 void GameManager::opponentWon() {

@@ -95,6 +95,8 @@ protected:
 private:
     /// How the level ended, as its panels show it; empty while it runs.
     std::string_view endShown() const;
+    /// Shows the failure or time-up panel, with nothing of the placement's cover under it.
+    void showEndPanel(SceneObject& panel);
 
     int starsReceived = 0;
     bool isPlayerReached = false;
