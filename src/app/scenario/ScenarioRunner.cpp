@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,12 +23,34 @@ ScenarioExtensions& ScenarioExtensions::global() {
     return extensions;
 }
 
-void ScenarioExtensions::addCommand(std::string name, ScenarioCommandSpec spec) {
-    commands_[std::move(name)] = std::move(spec);
+namespace {
+
+std::string placeOf(const std::source_location& where) {
+    return std::string(where.file_name()) + ":" + std::to_string(where.line());
 }
 
-void ScenarioExtensions::addExpectation(std::string name, ScenarioExpectSpec spec) {
-    expectations_[std::move(name)] = std::move(spec);
+} // namespace
+
+template <class Spec>
+void ScenarioExtensions::addOnce(std::map<std::string, Registered<Spec>, std::less<>>& table,
+                                 const char* kind, std::string name, Spec spec,
+                                 std::source_location where) {
+    if (const auto it = table.find(name); it != table.end()) {
+        throw std::logic_error(std::string("the scenario ") + kind + " \"" + name +
+                               "\" is registered twice: at " + placeOf(it->second.where) +
+                               " and at " + placeOf(where) + "; the second is refused");
+    }
+    table.emplace(std::move(name), Registered<Spec>{std::move(spec), where});
+}
+
+void ScenarioExtensions::addCommand(std::string name, ScenarioCommandSpec spec,
+                                    std::source_location where) {
+    addOnce(commands_, "command", std::move(name), std::move(spec), where);
+}
+
+void ScenarioExtensions::addExpectation(std::string name, ScenarioExpectSpec spec,
+                                        std::source_location where) {
+    addOnce(expectations_, "expectation", std::move(name), std::move(spec), where);
 }
 
 void ScenarioExtensions::addReader(std::string property, ScenarioReaderFn reader) {
@@ -47,12 +70,12 @@ std::optional<Value> ScenarioExtensions::read(std::string_view property,
 
 const ScenarioCommandSpec* ScenarioExtensions::command(std::string_view name) const {
     const auto it = commands_.find(name);
-    return it == commands_.end() ? nullptr : &it->second;
+    return it == commands_.end() ? nullptr : &it->second.spec;
 }
 
 const ScenarioExpectSpec* ScenarioExtensions::expectation(std::string_view name) const {
     const auto it = expectations_.find(name);
-    return it == expectations_.end() ? nullptr : &it->second;
+    return it == expectations_.end() ? nullptr : &it->second.spec;
 }
 
 namespace {
