@@ -111,7 +111,12 @@ void GameManager::resumeGame() {
 }
 
 void GameManager::timesUpNow() {
-    AdScript::Instance()->showFailAd();
+    // The countdown reports on every frame once it has run out: the advertisement is asked
+    // for when the time-up takes effect, not again on each frame behind its panel, where
+    // every close would bring up the next.
+    if (!timesUp->activeSelf()) {
+        AdScript::Instance()->showFailAd();
+    }
     showEndPanel(*timesUp);
     runtime().time().setTimeScale(kEndedTimeScale);
 }
