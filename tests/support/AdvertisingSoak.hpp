@@ -3,11 +3,11 @@
 // menus, the shop and the garage into levels that end by time-up (lingering behind the
 // panel), failure, completion or the pause menu's way out, restarting and leaving again,
 // closing every advertisement with its X after a while. It taps what is on the screen through
-// the host (the headless pointer path or a window's clicks), standing in by calls only for
-// a level's own ends (the countdown's last second, the quicksand, the finish), as scenarios
-// do; and it checks on every frame what a player would notice: never two advertisements at once, none coming up
-// without a moment of the game flow that asks for one, and loads asked for in bounds while
-// nothing happens. Seeded, so a failing run repeats.
+// the host (the headless pointer path or a window's clicks), standing in by calls only for a
+// level's own ends (the countdown's last second, the quicksand, the finish), as scenarios
+// do. On every frame it checks what a player would notice: never two advertisements at once,
+// none coming up without a moment of the game flow that asks for one, and loads asked for in
+// bounds while nothing happens. Seeded, so a failing run repeats.
 
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/scene/Runtime.hpp"
