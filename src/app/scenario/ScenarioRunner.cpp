@@ -23,34 +23,27 @@ ScenarioExtensions& ScenarioExtensions::global() {
     return extensions;
 }
 
-namespace {
-
-std::string placeOf(const std::source_location& where) {
-    return std::string(where.file_name()) + ":" + std::to_string(where.line());
-}
-
-} // namespace
-
 template <class Spec>
 void ScenarioExtensions::addOnce(std::map<std::string, Registered<Spec>, std::less<>>& table,
-                                 const char* kind, std::string name, Spec spec,
-                                 std::source_location where) {
+                                 const char* kind, std::string name, Spec spec, std::string where) {
     if (const auto it = table.find(name); it != table.end()) {
         throw std::logic_error(std::string("the scenario ") + kind + " \"" + name +
-                               "\" is registered twice: at " + placeOf(it->second.where) +
-                               " and at " + placeOf(where) + "; the second is refused");
+                               "\" is registered twice: at " + it->second.where + " and at " +
+                               where + "; the second is refused");
     }
-    table.emplace(std::move(name), Registered<Spec>{std::move(spec), where});
+    table.emplace(std::move(name), Registered<Spec>{std::move(spec), std::move(where)});
 }
 
-void ScenarioExtensions::addCommand(std::string name, ScenarioCommandSpec spec,
-                                    std::source_location where) {
-    addOnce(commands_, "command", std::move(name), std::move(spec), where);
+void ScenarioExtensions::addCommand(std::string name, ScenarioCommandSpec spec, const char* file,
+                                    int line) {
+    addOnce(commands_, "command", std::move(name), std::move(spec),
+            std::string(file) + ":" + std::to_string(line));
 }
 
-void ScenarioExtensions::addExpectation(std::string name, ScenarioExpectSpec spec,
-                                        std::source_location where) {
-    addOnce(expectations_, "expectation", std::move(name), std::move(spec), where);
+void ScenarioExtensions::addExpectation(std::string name, ScenarioExpectSpec spec, const char* file,
+                                        int line) {
+    addOnce(expectations_, "expectation", std::move(name), std::move(spec),
+            std::string(file) + ":" + std::to_string(line));
 }
 
 void ScenarioExtensions::addReader(std::string property, ScenarioReaderFn reader) {

@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <span>
 #include <string>
 
@@ -149,10 +148,12 @@ using ScenarioReaderFn = std::function<std::optional<Value>(const RefTarget&)>;
 class ScenarioExtensions {
 public:
     static ScenarioExtensions& global();
-    void addCommand(std::string name, ScenarioCommandSpec spec,
-                    std::source_location where = std::source_location::current());
+    // The file and line default to the caller's (the browser build's library has no
+    // std::source_location).
+    void addCommand(std::string name, ScenarioCommandSpec spec, const char* file = __builtin_FILE(),
+                    int line = __builtin_LINE());
     void addExpectation(std::string name, ScenarioExpectSpec spec,
-                        std::source_location where = std::source_location::current());
+                        const char* file = __builtin_FILE(), int line = __builtin_LINE());
     void addReader(std::string property, ScenarioReaderFn reader);
     const ScenarioCommandSpec* command(std::string_view name) const;
     const ScenarioExpectSpec* expectation(std::string_view name) const;
@@ -162,11 +163,11 @@ public:
 private:
     template <class Spec> struct Registered {
         Spec spec;
-        std::source_location where;
+        std::string where; // "file:line" of the registration.
     };
     template <class Spec>
     static void addOnce(std::map<std::string, Registered<Spec>, std::less<>>& table,
-                        const char* kind, std::string name, Spec spec, std::source_location where);
+                        const char* kind, std::string name, Spec spec, std::string where);
 
     std::map<std::string, Registered<ScenarioCommandSpec>, std::less<>> commands_;
     std::map<std::string, Registered<ScenarioExpectSpec>, std::less<>> expectations_;
