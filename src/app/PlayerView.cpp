@@ -5,6 +5,7 @@
 #include "platform/navigation/Navigation.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/SceneObject.hpp"
+#include "platform/ui/Arrow.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImmediateGui.hpp"
@@ -87,6 +88,9 @@ SeenWidget seenWidget(const Widget& w, const WidgetPlacement& place, const Rect&
         s.fill = sl->value();
     } else if (dynamic_cast<const ScrollView*>(&w)) {
         s.kind = SeenWidgetKind::ScrollView;
+    } else if (const auto* a = dynamic_cast<const Arrow*>(&w)) {
+        s.kind = SeenWidgetKind::Arrow;
+        s.angle = a->angle();
     }
     return s;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // What a player sees of the running game, and nothing more: the bot's one window on it.
 // Names, tags, world positions and facings of active objects; texts, laid-out rectangles,
-// interactable flags and fills of shown widgets; the controls the immediate-mode pass drew;
-// the close control of an advertisement on screen; the camera's pose; paths on the baked navigation
-// mesh (the map a player learns). An inactive object is not found at all, and no field, operation,
-// store or log is reachable from here. Every look-up is const and answers with plain copies.
-// Depends on platform/math only in its header (the runtime stays behind a declaration).
+// interactable flags, fills and arrows' directions of shown widgets; the controls the
+// immediate-mode pass drew; the close control of an advertisement on screen; the camera's pose;
+// paths on the baked navigation mesh (the map a player learns). An inactive object is not found at
+// all, and no field, operation, store or log is reachable from here. Every look-up is const and
+// answers with plain copies. Depends on platform/math only in its header (the runtime stays behind
+// a declaration).
 
 #include "platform/math/Vector2.hpp"
 #include "platform/math/Vector3.hpp"
@@ -28,7 +29,7 @@ struct SeenObject {
     float yaw = 0;   // Degrees about up, 0 along +z, 90 along +x, in [0, 360).
 };
 
-enum class SeenWidgetKind { Text, Image, Button, Toggle, Slider, ScrollView, Other };
+enum class SeenWidgetKind { Text, Image, Button, Toggle, Slider, ScrollView, Arrow, Other };
 
 struct SeenWidget {
     SeenWidgetKind kind = SeenWidgetKind::Other;
@@ -39,6 +40,7 @@ struct SeenWidget {
     bool interactable = false; // A button or toggle that takes a press.
     float fill = 0;            // An image's fill (a health bar), a slider's value.
     bool on = false;           // A toggle's state.
+    float angle = 0;           // Where an arrow points, degrees clockwise from up.
 };
 
 enum class SeenGuiKind { Label, Box, Button, Toggle, Slider };

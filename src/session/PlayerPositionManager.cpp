@@ -1,5 +1,6 @@
 #include "session/PlayerPositionManager.hpp"
 
+#include "cameras/CameraController.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
@@ -99,6 +100,9 @@ void PlayerPositionManager::setPlayerPosition(int num) {
             Transform& player = playerHolder->child(0).transform();
             player.setPosition(marker->transform().position());
             player.setRotation(marker->transform().rotation());
+            // A level starts with the view along the way the player faces, also where the
+            // spawn is where the player waited (the third level's, at the origin).
+            CameraController::standBehindTargets(runtime());
         } else {
             marker->setActive(false);
         }

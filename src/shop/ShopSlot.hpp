@@ -55,9 +55,10 @@ template <class Shop> void describeSlotButtons(TypeBuilder<Shop>& t) {
         const auto button =
             member; // Clang before 16 (the browser build's) cannot capture a binding.
         for (std::size_t i = 0; i < kShopSlots; ++i) {
-            t.requiredFieldAt(
-                prefix + std::to_string(i + 1),
-                [i, button](Shop& shop) -> Ref<SceneObject>& { return shop.slots[i].*button; });
+            t.requiredFieldAt(prefix + std::to_string(i + 1),
+                              [i, member = button](Shop& shop) -> Ref<SceneObject>& {
+                                  return shop.slots[i].*member;
+                              });
         }
     }
 }

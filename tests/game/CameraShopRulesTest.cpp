@@ -1,7 +1,7 @@
 // The arithmetic and edge cases of the cameras and the shop: the offset turn and the clamped
-// ease, the drag's bound test, the card buttons for each owned flag, the carousel's steps,
-// a camera whose target goes, the player registry outliving its manager, and the references
-// each component marks as required.
+// ease, the stand behind a facing and the zoom within bounds, the drag's bound test, the card
+// buttons for each owned flag, the carousel's steps, a camera whose target goes, the player
+// registry outliving its manager, and the references each component marks as required.
 
 #include "app/GameRuntime.hpp"
 #include "cameras/CameraController.hpp"
@@ -53,6 +53,40 @@ TEST(FollowCamera, EasesByTheFractionClampedToZeroAndOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fraction);
         expectNear(CameraController::eased(from, to, c.fraction), c.at);
+    }
+}
+
+TEST(FollowCamera, StandsBehindTheFacingFlattenedOntoTheGround) {
+    struct Case {
+        Vector3 forward;
+        Vector3 offset; // 8 behind, 4 above.
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, {0, 4, -8}},
+        {{1, 0, 0}, {-8, 4, 0}},
+        {{0, 0, -1}, {0, 4, 8}},
+        {{0.6f, -0.8f, 0}, {-8, 4, 0}}, // Tipped forward.
+        {{0, -1, 0}, {0, 4, -8}},       // Straight down: behind along -z.
+        {{0.7071f, 0, 0.7071f}, {-5.6569f, 4, -5.6569f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.forward.x << "," << c.forward.y << "," << c.forward.z);
+        expectNear(CameraController::behind(c.forward, 8, 4), c.offset, 1e-3f);
+    }
+}
+
+TEST(FollowCamera, ZoomsAlongTheOffsetWithinItsBounds) {
+    struct Case {
+        float pinch;
+        float length; // Of an offset 8.944 long (0, 4, -8), within 3 to 16.
+    };
+    const Case cases[] = {{1, 8.944f}, {2, 4.472f},  {4, 3},         {0.5f, 16},
+                          {0, 8.944f}, {-1, 8.944f}, {1.25f, 7.155f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pinch);
+        const Vector3 zoomed = CameraController::zoomed({0, 4, -8}, c.pinch, 3, 16);
+        EXPECT_NEAR(zoomed.magnitude(), c.length, 1e-3f);
+        EXPECT_NEAR(zoomed.y * 2, -zoomed.z, 1e-4f) << "the direction is kept";
     }
 }
 

@@ -76,15 +76,27 @@ bool ofEnemy(const SceneObject& o) {
     return false;
 }
 
+/// The way's marks: pinned to places in the world, drawn under everything and taking no press.
+bool wayMark(const SceneObject& o) {
+    return o.parent() && o.parent()->name() == "Way" && o.parent()->parent() &&
+           o.parent()->parent()->name() == "Hud";
+}
+
 std::string faultsOf(const Seen& seen) {
     std::set<std::string> faults;
     for (const auto& [object, rect] : seen.widgets) {
+        if (wayMark(*object)) {
+            continue;
+        }
         for (const auto& [label, control] : seen.controls) {
             if (overlaps(rect, control)) {
                 faults.insert("the panel's \"" + label + "\" lies on " + pathOf(*object));
             }
         }
         for (const auto& [other, otherRect] : seen.widgets) {
+            if (wayMark(*other)) {
+                continue;
+            }
             // The enemies' health bars share the screen's top-left corner, clear of the
             // panel; where each belongs (above its enemy) is another matter.
             if (object < other && !within(*object, *other) && !within(*other, *object) &&

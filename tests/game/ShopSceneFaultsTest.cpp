@@ -86,7 +86,11 @@ TEST(ShopSceneFaults, AStrutWithoutItsWheelIsRefusedInTheTemplate) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("canopy-strut-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "templates");
+    std::filesystem::create_directories(dir / "models");
     std::ofstream(dir / "templates/strut.json") << doc.dump();
+    for (const char* model : {"models/wheel.glb", "models/strut.glb"}) {
+        std::filesystem::copy_file(assetDir / model, dir / model);
+    }
     std::ofstream(dir / "scene.json")
         << R"({"objects": [{"template": "templates/strut.json", "name": "Corner"}]})";
     const std::string error = sceneLoadError(dir / "scene.json", dir);

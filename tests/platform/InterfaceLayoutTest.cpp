@@ -276,5 +276,29 @@ TEST(InterfaceLayout, TheLayoutIsWorkedOutAgainOnlyWhenSomethingItReadsChanges) 
     }
 }
 
+TEST(InterfaceLayout, AWidgetHoldingNoOthersMovesAloneToWhereAWholeLayoutPutsIt) {
+    Screen s;
+    s.screen(2340, 1080);
+    s.row->setHorizontalNormalizedPosition(0.5f);
+    SceneObject& card = s.cards[5]->object();
+    Text* label = card.findChild("Label")->getComponent<Text>();
+    s.ui().layout();
+    const std::uint64_t before = s.ui().layoutCount();
+    label->setRect({1560, 640, 100, 30}); // Past the row's right edge.
+    const WidgetPlacement moved = s.ui().placement(*label);
+    EXPECT_EQ(s.ui().layoutCount(), before + 1);
+    s.ui().widgetsChanged(); // The whole layout, walking the scene.
+    const WidgetPlacement whole = s.ui().placement(*label);
+    expectRect(moved.rect, whole.rect);
+    expectRect(moved.visible, whole.visible); // Clipped to the row as before.
+    EXPECT_LT(moved.visible.width, moved.rect.width) << "the row's edge cuts it";
+
+    // A widget that holds others moves them too: the whole layout follows it.
+    s.cards[5]->setRect({1400, 610, 200, 80});
+    s.ui().layout();
+    s.ui().widgetsChanged();
+    expectRect(s.rectOf(*label), s.ui().placement(*label).rect);
+}
+
 } // namespace
 } // namespace canopy::test

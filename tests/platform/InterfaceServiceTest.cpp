@@ -123,6 +123,47 @@ TEST(InterfaceService, APointerClickReachesTheTopmostWidgetUnderIt) {
     EXPECT_EQ(s.counter->clicks, 21);
 }
 
+TEST(InterfaceService, PressesOnNoWidgetDragPinchAndZoomTheWorld) {
+    Screen s;
+    s.button("Play", {0, 0, 100, 30}, 1);
+    const auto frame = [&] {
+        s.rt->frame(kFrame);
+        return s.ui().worldGesture();
+    };
+    // A press on the button is the button's, however far it then moves.
+    s.ui().pointerDown(1, {50, 15});
+    s.ui().pointerMove(1, {400, 15});
+    EXPECT_EQ(frame().drag, Vector2());
+    EXPECT_FALSE(s.ui().worldGesture().held);
+    s.ui().pointerUp(1, {400, 15});
+
+    // One finger on the world: its moves between two frames add up, frame by frame.
+    s.ui().pointerDown(2, {600, 300});
+    s.ui().pointerMove(2, {620, 300});
+    s.ui().pointerMove(2, {650, 310});
+    const WorldGesture dragged = frame();
+    EXPECT_EQ(dragged.drag, Vector2(50, 10));
+    EXPECT_TRUE(dragged.held);
+    EXPECT_EQ(frame().drag, Vector2()) << "held still";
+    s.ui().pointerUp(2, {650, 310});
+    EXPECT_FALSE(frame().held);
+
+    // Two fingers pinch: the spread's change, and no drag.
+    s.ui().pointerDown(3, {500, 300});
+    s.ui().pointerDown(4, {700, 300});
+    s.ui().pointerMove(4, {800, 300});
+    const WorldGesture pinched = frame();
+    EXPECT_FLOAT_EQ(pinched.pinch, 1.5f);
+    EXPECT_EQ(pinched.drag, Vector2());
+    EXPECT_FLOAT_EQ(frame().pinch, 1) << "no change, no pinch";
+    s.ui().pointerUp(3, {500, 300});
+    s.ui().pointerUp(4, {800, 300});
+
+    s.ui().wheel({600, 300}, 2);
+    EXPECT_EQ(frame().wheel, 2);
+    EXPECT_EQ(frame().wheel, 0);
+}
+
 TEST(InterfaceService, APointerClickOnAToggleFlipsIt) {
     Screen s;
     Toggle& sound = s.rt->createObject("Sound").addComponent<Toggle>();

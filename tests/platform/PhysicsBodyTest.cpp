@@ -174,6 +174,40 @@ INSTANTIATE_TEST_SUITE_P(
         ProbeCase{"SidewaysIntoTheCapsule", {-5, 1, 0}, {1, 0, 0}, 100, 4.5f, "Player"}),
     [](const testing::TestParamInfo<ProbeCase>& info) { return info.param.name; });
 
+TEST_F(PhysicsBodyTest, SphereCastStopsWhereTheSphereTouchesWhatTheFilterLets) {
+    // A wall 1 m thick whose near face is at x 5, the character's capsule on the way from the
+    // origin, and a trigger volume nothing sweeps into.
+    SceneObject& wall = rt.createObject("Wall");
+    wall.transform().setPosition({5.5f, 1, 0});
+    wall.addComponent<BoxCollider>().setSize({1, 2, 6});
+    character({2.5f, 0, 0}, true);
+    SceneObject& zone = rt.createObject("Zone");
+    zone.transform().setPosition({1, 1, 0});
+    auto& box = zone.addComponent<BoxCollider>();
+    box.setSize({1, 1, 1});
+    box.setTrigger(true);
+
+    const auto wallOnly = [](const Collider& c) { return c.object().name() == "Wall"; };
+    const auto hit = physics.sphereCast({0, 1, 0}, 0.5f, {2, 0, 0}, 20,
+                                        PhysicsWorld::kDefaultRaycastLayers, wallOnly);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->object().name(), "Wall");
+    EXPECT_NEAR(hit->distance, 4.5f, 2e-3f) << "the centre stops a radius short of the face";
+    expectNear(hit->point, {4.5f, 1, 0}, 2e-3f, "point");
+    expectNear(hit->normal, {-1, 0, 0}, 1e-3f, "normal");
+
+    const auto unfiltered = physics.sphereCast({0, 1, 0}, 0.5f, {1, 0, 0}, 20);
+    ASSERT_TRUE(unfiltered.has_value());
+    EXPECT_EQ(unfiltered->collider->object().name(), "Player") << "the capsule comes first";
+    EXPECT_NEAR(unfiltered->distance, 1.5f, 2e-3f);
+
+    EXPECT_FALSE(physics.sphereCast({0, 1, 0}, 0.5f, {1, 0, 0}, 4,
+                                    PhysicsWorld::kDefaultRaycastLayers, wallOnly))
+        << "too short to reach the wall";
+    EXPECT_FALSE(physics.sphereCast({0, 1, 0}, 0.5f, {0, 0, 1}, 20)) << "nothing that way";
+    EXPECT_FALSE(physics.sphereCast({0, 1, 0}, 0, {1, 0, 0}, 20)) << "no sphere, no sweep";
+}
+
 TEST_F(PhysicsBodyTest, FieldsWrittenByNameReachTheSimulation) {
     // Scene files and scenarios write registered fields directly, past the setters.
     Rigidbody& body = floatingBall(1);

@@ -390,6 +390,8 @@ void DesktopSession::Impl::keyPressed(SDL_Scancode key) {
         resize();
     } else if (key == SDL_SCANCODE_F2) {
         controlsWanted = !controlsWanted;
+    } else if (key == SDL_SCANCODE_F4) {
+        scene->setTriggerColumns(!scene->triggerColumns());
     }
 }
 
@@ -439,7 +441,10 @@ DesktopSession::DesktopSession(const RuntimeOptions& runtimeOptions, const Deskt
     s.options = options;
     s.openWindow();
     s.scene = std::make_unique<SceneRenderer>(runtimeOptions.assetDir);
-    s.ui = std::make_unique<InterfaceRenderer>(s.font);
+    s.ui = std::make_unique<InterfaceRenderer>(
+        s.font, [scene = s.scene.get()](const AssetRef<Picture>& picture) -> unsigned {
+            return scene->pictures().forInterface(picture);
+        });
     s.runtime = createGameRuntime(
         runtimeOptions, options.scenario ? GameRuntimeKind::Scenario : GameRuntimeKind::Play,
         openSound(options.sound && !options.hidden));
@@ -458,6 +463,9 @@ Runtime& DesktopSession::runtime() {
 }
 const FrameStats& DesktopSession::stats() const {
     return impl_->stats;
+}
+const RenderFigures& DesktopSession::sceneFigures() const {
+    return impl_->scene->figures();
 }
 OnScreenControls& DesktopSession::controls() {
     return impl_->controls;
@@ -543,7 +551,7 @@ void DesktopSession::present() {
     s.ui->draw(*s.runtime, list, screen);
     s.ui->drawControls(s.controls, list);
     if (s.showStats) {
-        s.ui->drawFrameStats(s.stats, s.scene->drawnLastFrame(), list);
+        s.ui->drawFrameStats(s.stats, s.scene->figures(), list);
     }
     ImGui::Render();
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);

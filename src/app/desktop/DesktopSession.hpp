@@ -4,7 +4,8 @@
 // interface and the on-screen controls into an offscreen picture that it shows in the window
 // (or keeps hidden, for screenshots and benchmarks). It is the window's FramePresenter, so
 // the window runs the same frame loop as the headless executable. F3 shows frame times,
-// F11 switches full screen, F2 hides the on-screen controls (shown while a "Player" exists). SDL,
+// F11 switches full screen, F2 hides the on-screen controls (shown while a "Player" exists),
+// F4 shows the trigger volumes as translucent columns (a debugging aid). SDL,
 // GL and ImGui stay inside the .cpp.
 
 #include "app/desktop/FrameDriver.hpp"
@@ -21,6 +22,7 @@
 namespace canopy {
 
 class OnScreenControls;
+struct RenderFigures;
 
 /// The window or its GL context could not be made; the message says why.
 class DesktopError : public std::runtime_error {
@@ -65,6 +67,8 @@ public:
     /// The last presented picture, rows from the top.
     RgbaImage picture() const;
     const FrameStats& stats() const;
+    /// What the scene renderer drew in the last presented frame.
+    const RenderFigures& sceneFigures() const;
     OnScreenControls& controls();
     /// A mouse click at a window pixel, as the pointer would make it.
     void click(Vector2 point);

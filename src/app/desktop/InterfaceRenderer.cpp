@@ -2,6 +2,7 @@
 
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/ui/Arrow.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImmediateGui.hpp"
@@ -14,6 +15,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace canopy {
@@ -91,9 +93,7 @@ void InterfaceRenderer::drawWidget(const Widget& widget, const Rect& r, float sc
                                    ImDrawList& list) const {
     const bool hasImage = widget.object().getComponent<Image>() != nullptr;
     if (const auto* image = dynamic_cast<const Image*>(&widget)) {
-        Rect filled = r;
-        filled.width *= image->fillAmount();
-        list.AddRectFilled(topLeft(filled), bottomRight(filled), rgba(shadeFor(*image)), 4 * scale);
+        drawImage(*image, r, scale, list);
     } else if (const auto* button = dynamic_cast<const Button*>(&widget)) {
         const float a = button->interactable() ? 1.0f : 0.5f;
         if (!hasImage) {
@@ -128,10 +128,31 @@ void InterfaceRenderer::drawWidget(const Widget& widget, const Rect& r, float sc
         const float x = r.x + (r.width - knob) * view->horizontalNormalizedPosition();
         list.AddRectFilled({x, r.y + r.height - 8 * scale}, {x + knob, r.y + r.height - 2 * scale},
                            rgba(1, 1, 1, 0.7f), 3 * scale);
+    } else if (const auto* arrow = dynamic_cast<const Arrow*>(&widget)) {
+        const std::array<Vector2, 3> c = Arrow::corners(r, arrow->angle());
+        const ImVec2 tip{c[0].x, c[0].y}, left{c[1].x, c[1].y}, right{c[2].x, c[2].y};
+        list.AddTriangleFilled(tip, left, right, rgba(arrow->color()));
+        list.AddTriangle(tip, left, right, rgba(0.1f, 0.08f, 0.05f, 0.8f * arrow->color().a),
+                         std::max(1.0f, 2 * scale));
     } else if (const auto* label = dynamic_cast<const Text*>(&widget)) {
         text(list, r, label->text().c_str(), static_cast<float>(label->fontSize()) * scale,
              rgba(label->color()), static_cast<int>(label->alignment()));
     }
+}
+
+void InterfaceRenderer::drawImage(const Image& image, const Rect& r, float scale,
+                                  ImDrawList& list) const {
+    Rect filled = r;
+    filled.width *= image.fillAmount();
+    const unsigned texture = image.picture() && pictures_ ? pictures_(image.picture()) : 0;
+    if (!texture) {
+        list.AddRectFilled(topLeft(filled), bottomRight(filled), rgba(shadeFor(image)), 4 * scale);
+        return;
+    }
+    // A bar of a picture shows its left part, so the picture is not squeezed.
+    const auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
+    list.AddImageRounded(id, topLeft(filled), bottomRight(filled), ImVec2(0, 0),
+                         ImVec2(image.fillAmount(), 1), rgba(shadeFor(image)), 4 * scale);
 }
 
 void InterfaceRenderer::drawWidgets(const Runtime& runtime, ImDrawList& list) const {
@@ -292,16 +313,17 @@ void InterfaceRenderer::drawControls(const OnScreenControls& controls, ImDrawLis
     }
 }
 
-void InterfaceRenderer::drawFrameStats(const FrameStats& stats, int drawn, ImDrawList& list) const {
-    const Rect panel{8, 8, 260, 92};
+void InterfaceRenderer::drawFrameStats(const FrameStats& stats, const RenderFigures& drawn,
+                                       ImDrawList& list) const {
+    const Rect panel{8, 8, 300, 108};
     list.AddRectFilled(topLeft(panel), bottomRight(panel), rgba(0, 0, 0, 0.6f), 4);
     char line[160];
     const double ms = stats.medianFrameMs();
     std::snprintf(line, sizeof line,
                   "frame %.2f ms (%.0f fps)\nsimulation %.2f ms, hooks %.2f ms\ndrawing %.2f ms, "
-                  "%d drawn",
+                  "%d renderers\n%d draw calls, %lld triangles",
                   ms, ms > 0 ? 1000.0 / ms : 0.0, stats.medianSimulationMs(), stats.medianHooksMs(),
-                  stats.medianDrawingMs(), drawn);
+                  stats.medianDrawingMs(), drawn.renderers, drawn.drawCalls, drawn.triangles);
     list.AddText(font_ ? font_ : ImGui::GetFont(), 14, {panel.x + 6, panel.y + 4}, rgba(1, 1, 1),
                  line);
     const std::vector<double>& history = stats.frameHistoryMs();

@@ -9,8 +9,11 @@
 
 #include "app/desktop/FrameStats.hpp"
 #include "app/desktop/OnScreenControls.hpp"
+#include "app/desktop/SceneRenderer.hpp"
 #include "platform/math/Vector2.hpp"
+#include "platform/render/Picture.hpp"
 
+#include <functional>
 #include <string>
 
 struct ImDrawList;
@@ -18,17 +21,23 @@ struct ImFont;
 
 namespace canopy {
 
+class Image;
 class Runtime;
 class Widget;
 
 class InterfaceRenderer {
 public:
+    /// The GL texture of an image widget's picture (0 when it has none to show).
+    using PictureTexture = std::function<unsigned(const AssetRef<Picture>&)>;
+
     /// `font` is drawn at every size (null: ImGui's default font).
-    explicit InterfaceRenderer(ImFont* font) : font_(font) {}
+    InterfaceRenderer(ImFont* font, PictureTexture pictures)
+        : font_(font), pictures_(std::move(pictures)) {}
 
     void draw(const Runtime& runtime, ImDrawList& list, Vector2 screen) const;
     void drawControls(const OnScreenControls& controls, ImDrawList& list) const;
-    void drawFrameStats(const FrameStats& stats, int drawn, ImDrawList& list) const;
+    void drawFrameStats(const FrameStats& stats, const RenderFigures& drawn,
+                        ImDrawList& list) const;
 
     /// A primary press at `point` on what is drawn over the widgets: the advertisement
     /// overlay (which takes every press while it is up) and the immediate-mode controls (a
@@ -50,7 +59,10 @@ private:
     void text(ImDrawList& list, Rect rect, const char* text, float size, unsigned colour,
               int alignment) const;
 
+    void drawImage(const Image& image, const Rect& rect, float scale, ImDrawList& list) const;
+
     ImFont* font_;
+    PictureTexture pictures_;
 };
 
 } // namespace canopy

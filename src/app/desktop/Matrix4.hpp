@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace canopy {
 
@@ -90,5 +91,64 @@ struct Matrix4 {
         return r;
     }
 };
+
+/// The inverse of an invertible matrix, by Gauss-Jordan elimination with partial pivoting;
+/// the identity where the matrix has none.
+inline Matrix4 inverted(const Matrix4& in) {
+    float a[4][8];
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            a[r][c] = in.at(r, c);
+            a[r][c + 4] = r == c ? 1.0f : 0.0f;
+        }
+    }
+    for (int col = 0; col < 4; ++col) {
+        int pivot = col;
+        for (int r = col + 1; r < 4; ++r) {
+            if (std::abs(a[r][col]) > std::abs(a[pivot][col])) {
+                pivot = r;
+            }
+        }
+        if (std::abs(a[pivot][col]) < 1e-12f) {
+            return Matrix4{};
+        }
+        for (int c = 0; c < 8; ++c) {
+            std::swap(a[col][c], a[pivot][c]);
+        }
+        const float scale = 1.0f / a[col][col];
+        for (int c = 0; c < 8; ++c) {
+            a[col][c] *= scale;
+        }
+        for (int r = 0; r < 4; ++r) {
+            if (r != col && a[r][col] != 0) {
+                const float f = a[r][col];
+                for (int c = 0; c < 8; ++c) {
+                    a[r][c] -= f * a[col][c];
+                }
+            }
+        }
+    }
+    Matrix4 out;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            out.at(r, c) = a[r][c + 4];
+        }
+    }
+    return out;
+}
+
+/// The inverse transpose of the matrix's upper 3 x 3 in column-major order, which carries
+/// normals under non-uniform scale.
+inline std::array<float, 9> normalMatrix(const Matrix4& m) {
+    const float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
+    const float d = m.at(1, 0), e = m.at(1, 1), f = m.at(1, 2);
+    const float g = m.at(2, 0), h = m.at(2, 1), i = m.at(2, 2);
+    const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    const float k = std::abs(det) > 1e-12f ? 1 / det : 0;
+    // Cofactors divided by the determinant, in column-major order for GL.
+    return {(e * i - f * h) * k, (c * h - b * i) * k, (b * f - c * e) * k,
+            (f * g - d * i) * k, (a * i - c * g) * k, (c * d - a * f) * k,
+            (d * h - e * g) * k, (b * g - a * h) * k, (a * e - b * d) * k};
+}
 
 } // namespace canopy

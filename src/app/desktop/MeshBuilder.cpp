@@ -78,7 +78,7 @@ MeshData MeshBuilder::build(RenderShape shape, Detail detail) {
     case RenderShape::Cone:
         return coarse ? cone(8) : cone();
     case RenderShape::Plane:
-        return plane();
+        return coarse ? plane(8) : plane();
     case RenderShape::Box:
     case RenderShape::Mesh:
         break;
@@ -153,14 +153,27 @@ MeshData MeshBuilder::cone(int segments) {
     return mesh;
 }
 
-MeshData MeshBuilder::plane() {
+MeshData MeshBuilder::plane(int cells) {
+    // Cut into cells: the scene's fog and light are worked out per vertex, and one quad over
+    // a whole ground would spread the fog of its far corners over it.
     MeshData mesh;
     const Vector3 n = Vector3::up();
-    const std::uint32_t a = addVertex(mesh, {-0.5f, 0, -0.5f}, n, 0, 0);
-    const std::uint32_t b = addVertex(mesh, {-0.5f, 0, 0.5f}, n, 0, 1);
-    const std::uint32_t c = addVertex(mesh, {0.5f, 0, 0.5f}, n, 1, 1);
-    const std::uint32_t d = addVertex(mesh, {0.5f, 0, -0.5f}, n, 1, 0);
-    addQuad(mesh, a, b, c, d);
+    const float step = 1.0f / static_cast<float>(cells);
+    for (int j = 0; j <= cells; ++j) {
+        for (int i = 0; i <= cells; ++i) {
+            const float u = static_cast<float>(i) * step, v = static_cast<float>(j) * step;
+            addVertex(mesh, {u - 0.5f, 0, v - 0.5f}, n, u, v);
+        }
+    }
+    const auto at = [cells](int i, int j) {
+        return static_cast<std::uint32_t>(j * (cells + 1) + i);
+    };
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            // (x0, z0), (x0, z1), (x1, z1), (x1, z0): counter-clockwise seen from above.
+            addQuad(mesh, at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
+        }
+    }
     return mesh;
 }
 

@@ -32,7 +32,8 @@ public:
     static MeshData capsule(int segments = 14, int capRings = 4);
     static MeshData cylinder(int segments = 14);
     static MeshData cone(int segments = 14);
-    static MeshData plane();
+    /// A unit plane cut into `cells` x `cells` quads.
+    static MeshData plane(int cells = 32);
     /// A flat disc of radius 0.5 in x and z, facing up (blob shadows, zone floors).
     static MeshData disc(int segments = 24);
 };

@@ -125,6 +125,25 @@ std::uint8_t toByte(float c) {
 
 } // namespace
 
+RgbaImage PictureGenerator::detail() {
+    constexpr int kDetail = 256;
+    RgbaImage image;
+    image.width = kDetail;
+    image.height = kDetail;
+    image.pixels.resize(static_cast<std::size_t>(kDetail) * kDetail * 4);
+    for (int y = 0; y < kDetail; ++y) {
+        for (int x = 0; x < kDetail; ++x) {
+            const float u = static_cast<float>(x) / kDetail, v = static_cast<float>(y) / kDetail;
+            std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * kDetail + x) * 4];
+            p[0] = toByte(noise(u, v, 64, 91) * 0.6f + noise(u, v, 128, 92) * 0.4f);
+            p[1] = toByte(fractal(u, v, 8, 93));
+            p[2] = toByte(noise(u, v, 16, 94) * 0.7f + noise(u, v, 32, 95) * 0.3f);
+            p[3] = toByte(fractal(u, v, 4, 96));
+        }
+    }
+    return image;
+}
+
 RgbaImage PictureGenerator::generate(PictureKind kind) {
     RgbaImage image;
     image.width = kN;

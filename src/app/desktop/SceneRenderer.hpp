@@ -1,32 +1,34 @@
 #pragma once
-// The forward renderer of the scene: every shown Renderer component as its shape, size,
-// colour and main picture under one directional light with a shadow map, ambient light and
-// fog into the sky colour, seen from the main camera (or a default view over the scene).
-// Trigger volumes show as soft translucent columns. Needs a current OpenGL 3.3 context.
+// The forward renderer of the scene, seen from the main camera (or a default view over the
+// scene): every shown Renderer as its model or primitive shape with its material, under the
+// scene's Environment (sun and two shadow maps, sky light, fog, wind), the sky with the sun's
+// disc, then water and blended surfaces. Trigger volumes show as translucent columns only
+// behind the debug switch. Needs a current OpenGL 3.3 (or ES 3) context.
 
-#include "app/desktop/GlHeaders.hpp"
 #include "app/desktop/GlProgram.hpp"
-#include "app/desktop/Matrix4.hpp"
-#include "platform/math/Vector2.hpp"
-#include "platform/render/Picture.hpp"
-#include "platform/render/Renderer.hpp"
+#include "app/desktop/InstanceBatches.hpp"
+#include "app/desktop/ModelMeshes.hpp"
+#include "app/desktop/PictureTextures.hpp"
+#include "app/desktop/SceneAir.hpp"
+#include "app/desktop/SceneCollector.hpp"
+#include "app/desktop/ShadowMaps.hpp"
+#include "app/desktop/TerrainDrawer.hpp"
+#include "app/desktop/VegetationDrawer.hpp"
 
-#include <array>
 #include <filesystem>
-#include <map>
-#include <string>
-#include <vector>
 
 namespace canopy {
 
 class Runtime;
 
-struct SceneLighting {
-    Vector3 towardsLight = Vector3{0.45f, 0.85f, 0.30f}.normalized();
-    Color sun{1.00f, 0.95f, 0.85f, 1};
-    Color ambient{0.38f, 0.42f, 0.48f, 1};
-    float fogDensity = 0.012f;
-    bool triggerColumns = true;
+/// What the last frame drew.
+struct RenderFigures {
+    int renderers = 0;
+    int plants = 0;
+    int drawCalls = 0;
+    long long triangles = 0;
+    /// How many times each shadow map has been drawn since the renderer was made.
+    long long stillShadowDraws = 0, nearShadowDraws = 0;
 };
 
 class SceneRenderer {
@@ -39,72 +41,40 @@ public:
     /// Draws the runtime's scene into the bound framebuffer of `width` x `height` pixels.
     void render(const Runtime& runtime, int width, int height);
 
-    SceneLighting& lighting() { return lighting_; }
-    /// Renderer components drawn by the last render.
-    int drawnLastFrame() const { return drawn_; }
+    /// The debug switch: trigger volumes as translucent columns.
+    bool triggerColumns() const { return triggerColumns_; }
+    void setTriggerColumns(bool shown) { triggerColumns_ = shown; }
+    const RenderFigures& figures() const { return figures_; }
+    /// The textures of the scene's pictures, which the interface draws too.
+    PictureTextures& pictures() { return pictures_; }
 
 private:
-    struct GpuMesh {
-        GLuint vao = 0, vbo = 0, ebo = 0;
-        GLsizei count = 0;
-    };
-    struct DrawItem {
-        const GpuMesh* mesh;
-        const GpuMesh* shadowMesh;
-        Matrix4 model;
-        Color color;
-        GLuint texture;
-        Vector2 tiling;
-        bool unlit;
-        bool castsNoShadow; // Flat ground and water, and the zone columns.
-        float depth;        // Distance from the eye along the view, for sorting.
-        Vector3 centre;     // Bounding sphere, for culling.
-        float radius;
-    };
-    /// Per-instance data of the instanced draws, in the vertex shader's attribute order.
-    struct Instance {
-        float model[16];
-        float normal[9];
-        float color[4];
-        float tilingUnlit[3];
-    };
-    struct Batch {
-        const GpuMesh* mesh;
-        GLuint texture; // 0 in the shadow pass.
-        std::size_t first, count;
-    };
-    struct View {
-        Matrix4 view, projection;
-        Vector3 eye, forward;
-        Color sky;
-    };
+    void drawShadows(const SceneFound& found, const SceneView& view, const SceneAir& air);
+    void addStandingCasters(const SceneFound& found, Vector3 centre, float halfExtent,
+                            std::vector<ShadowCaster>& casters);
+    void drawCasters(const std::vector<ShadowCaster>& casters, const Matrix4& light);
+    void drawOpaque(const SceneView& view, const SceneAir& air);
+    void drawTerrains(const SceneFound& found, const SceneView& view, const SceneAir& air);
+    void drawSky(const SceneView& view, const SceneAir& air);
+    void drawBlended(const SceneView& view, const SceneAir& air);
+    void useLit(const GlProgram& program, const SceneView& view, const SceneAir& air);
+    void drawPass(InstanceBatches& batches, const GlProgram* program, bool cull);
+    /// Which look-ups each item needs: its picture, and the shadow maps that reach it.
+    void classify(std::vector<DrawItem>& items) const;
 
-    GpuMesh upload(const struct MeshData& data);
-    GLuint pictureTexture(const AssetRef<Picture>& picture);
-    GLuint uploadTexture(const struct RgbaImage& image);
-    View chooseView(const Runtime& runtime, float aspect) const;
-    void collect(const Runtime& runtime, const View& view);
-    /// Culls against both views and groups what is left into instanced draws.
-    void buildBatches(const Matrix4& viewProjection, const Matrix4& lightViewProjection);
-    void batch(std::vector<const DrawItem*>& items, bool shadow, std::vector<Batch>& out);
-    static Instance instanceOf(const DrawItem& item);
-    void bindInstances(std::size_t first) const;
-    void drawBatches(const std::vector<Batch>& batches) const;
-
-    std::filesystem::path assetDir_;
-    SceneLighting lighting_;
-    GlProgram lit_, depth_;
-    std::array<GpuMesh, 7> shapes_{}, coarse_{};
-    GpuMesh column_;
-    GLuint white_ = 0;
-    std::map<PictureKind, GLuint> generated_;
-    std::map<std::string, GLuint> files_;
-    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
-    std::vector<DrawItem> opaque_, translucent_;
-    std::vector<Instance> instances_;
-    std::vector<Batch> shadowBatches_, opaqueBatches_, translucentBatches_;
-    GLuint instanceBuffer_ = 0;
-    int drawn_ = 0;
+    PictureTextures pictures_;
+    ModelMeshes models_;
+    PrimitiveMeshes shapes_;
+    SceneCollector collector_;
+    ShadowMaps shadows_;
+    GlProgram lit_, water_, sky_, depth_;
+    TerrainDrawer terrain_;
+    VegetationDrawer vegetation_;
+    GLuint emptyVao_ = 0;
+    SceneItems items_;
+    InstanceBatches casterBatches_, opaqueBatches_, waterBatches_, blendedBatches_;
+    bool triggerColumns_ = false;
+    RenderFigures figures_;
 };
 
 } // namespace canopy

@@ -136,6 +136,20 @@ StepResult pointerCommand(ScenarioContext& ctx, std::span<const ScenarioToken> a
     return StepResult::ok();
 }
 
+/// The mouse's wheel over a point, as the window hands it to the interface.
+StepResult wheelCommand(ScenarioContext& ctx, std::span<const ScenarioToken> args) {
+    const auto x = parseFloat(args[0]);
+    const auto y = parseFloat(args[1]);
+    const auto notches = parseFloat(args[2]);
+    if (!x || !y || !notches) {
+        return StepResult::malformed("wheel X Y NOTCHES, notches positive rolled away");
+    }
+    if (Interface* ui = ctx.runtime().findService<Interface>()) {
+        ui->wheel({*x, *y}, *notches);
+    }
+    return StepResult::ok();
+}
+
 StepResult controllerCommand(ScenarioContext& ctx, std::span<const ScenarioToken> args) {
     const std::string& what = args[1].text;
     if (args[1].quoted || (what != "connect" && what != "disconnect")) {
@@ -160,6 +174,7 @@ void addInputCommands(ScenarioExtensions& x) {
     x.addCommand("keyboard", pressCommand("keyboard", &ScriptedInput::setKeyboardKey, true));
     x.addCommand("pointer", {2, 4, pointerCommand});
     x.addCommand("controller", {2, 2, controllerCommand});
+    x.addCommand("wheel", {3, 3, wheelCommand});
 }
 
 const ScenarioRegistration inputCommands(addInputCommands);

@@ -12,6 +12,8 @@
 //   expect near REF X,Y,Z|REF2 R           world distance at most R (far: more than R)
 //   expect far REF X,Y,Z|REF2 R
 //   expect count TYPE N                    live components of TYPE, as Type[N] counts them
+//   expect sightline REF X,Y,Z|REF2        nothing solid on the line from the point to the
+//                                          object (a camera seeing the character's chest)
 //   expect facing REF X,Y,Z|REF2 [D]       forward and the direction to the point, flattened
 //                                          onto the ground, at most D degrees apart (0.5)
 //   expect scale REF X,Y,Z [~TOL]          the object's local scale (1e-6)
@@ -27,6 +29,8 @@
 #include "platform/data/LoadError.hpp"
 #include "platform/data/Template.hpp"
 #include "platform/navigation/NavMeshAgent.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/registry/TypeRegistry.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/scene/Runtime.hpp"
@@ -263,6 +267,28 @@ StepResult setList(ScenarioContext& ctx, Args args) {
 // ---------------------------------------------------------------------------------------
 // Expectations
 
+/// Nothing solid on the line from a point (or another object's position) to an object: a
+/// camera that sees what it looks at. Cast from the point, so a camera inside a wall fails.
+Check expectSightline(ScenarioContext& ctx, Args args) {
+    std::optional<StepResult> error;
+    SceneObject* o = objectOf(ctx, args[0], error);
+    const auto from = o ? pointOf(ctx, args[1], error) : std::nullopt;
+    if (!from) {
+        return Check::of(error);
+    }
+    PhysicsWorld* physics = ctx.runtime().findService<PhysicsWorld>();
+    if (!physics) {
+        return Check::failed("no physics world");
+    }
+    const Vector3 line = o->transform().position() - *from;
+    const auto hit = physics->raycast(*from, line, line.magnitude());
+    Check c;
+    c.holds = !hit;
+    c.found = hit ? hit->collider->object().path() + " at " + toDisplayString(Value(hit->point))
+                  : "a clear line";
+    return c;
+}
+
 std::string validateDistance(Args args) {
     if (std::string p = checkPointOrRef(args[1]); !p.empty()) {
         return p;
@@ -445,6 +471,8 @@ void addWorldScenario(ScenarioExtensions& x) {
         {3, 3, [](ScenarioContext& ctx, Args args) { return expectDistance(ctx, args, false); },
          validateDistance});
     x.addExpectation("count", {2, 2, expectCount, validateCount});
+    x.addExpectation("sightline",
+                     {2, 2, expectSightline, [](Args args) { return checkPointOrRef(args[1]); }});
     x.addExpectation("facing", {2, 3, expectFacing, validateFacing});
     x.addExpectation(
         "scale", {2, 3,

@@ -5,12 +5,14 @@
 
 #include "platform/core/Ref.hpp"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace canopy {
 
 struct TypeInfo;
+class AssetLibrary;
 
 class Asset : public Trackable {
 public:
@@ -23,6 +25,10 @@ public:
     /// Runs once the asset's fields have been read from its file; a throw of LoadError here
     /// reports a bad value that the field types alone cannot catch.
     virtual void onLoaded() {}
+
+    /// For a type read from files of its own format (TypeBuilder::readsFilesEnding): reads
+    /// `file`, raising LoadError when it is bad. `library` tells whether the runtime draws.
+    virtual void readFile(const std::filesystem::path& file, const AssetLibrary& library);
 
 private:
     friend class AssetLibrary;

@@ -114,6 +114,14 @@ std::filesystem::path AssetLibrary::resolve(std::string_view path) const {
     return root_ / normal;
 }
 
+void Asset::readFile(const std::filesystem::path& file, const AssetLibrary&) {
+    throw LoadError(file.string(), "", "is not an asset read from a file of its own");
+}
+
+std::string AssetLibrary::readFileBytes(const std::filesystem::path& file) {
+    return readRegularFile(file);
+}
+
 json AssetLibrary::readJson(const std::filesystem::path& file) {
     const std::string text = readRegularFile(file);
     try {
@@ -160,8 +168,23 @@ std::shared_ptr<Template> AssetLibrary::loadTemplate(std::string_view path) {
     return get<Template>(path);
 }
 
+std::shared_ptr<Asset> AssetLibrary::loadFileAsset(const std::string& path, const TypeInfo& type) {
+    std::shared_ptr<Asset> asset = type.makeAsset();
+    asset->path_ = path;
+    asset->type_ = &type;
+    asset->readFile(resolve(path), *this);
+    asset->onLoaded();
+    return asset;
+}
+
 std::shared_ptr<Asset> AssetLibrary::loadUncached(const std::string& path) {
     const std::filesystem::path file = resolve(path);
+    const std::string ending = file.extension().string();
+    if (ending != ".json") {
+        if (const TypeInfo* type = TypeRegistry::global().findByFileEnding(ending)) {
+            return loadFileAsset(path, *type);
+        }
+    }
     const json doc = readJson(file);
     if (!doc.is_object()) {
         throw LoadError(path, "", "an asset file holds a JSON object");

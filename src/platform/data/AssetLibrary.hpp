@@ -1,7 +1,8 @@
 #pragma once
 // Loads the files of the asset folder once each and shares them: data assets
-// ({"type": T, "fields": {...}}) and templates ({"object": {...}}). Safe to call from the
-// background scene loader while the main thread also loads.
+// ({"type": T, "fields": {...}}), templates ({"object": {...}}) and assets kept in a format
+// of their own (a model's .glb), made by the type registered for the file's ending. Safe to
+// call from the background scene loader while the main thread also loads.
 
 #include "platform/data/Asset.hpp"
 #include "platform/data/LoadError.hpp"
@@ -19,12 +20,19 @@
 namespace canopy {
 
 class Template;
+struct TypeInfo;
 
 class AssetLibrary {
 public:
-    explicit AssetLibrary(std::filesystem::path root) : root_(std::move(root)) {}
+    /// Whether the runtime draws: a headless one never reads what only drawing needs
+    /// (a model's meshes), only enough to refuse a broken file.
+    enum class Reading { Headless, ForDrawing };
+
+    explicit AssetLibrary(std::filesystem::path root, Reading reading = Reading::Headless)
+        : root_(std::move(root)), reading_(reading) {}
 
     const std::filesystem::path& root() const { return root_; }
+    bool readsDrawingData() const { return reading_ == Reading::ForDrawing; }
     /// The file of an asset path; raises LoadError for absolute paths and paths that would
     /// leave the asset folder.
     std::filesystem::path resolve(std::string_view path) const;
@@ -42,11 +50,15 @@ public:
 
     /// Reads and parses a JSON file of the asset folder, raising LoadError when it is bad.
     static nlohmann::json readJson(const std::filesystem::path& file);
+    /// Reads a whole regular file (never a pipe or a device), raising LoadError.
+    static std::string readFileBytes(const std::filesystem::path& file);
 
 private:
     std::shared_ptr<Asset> loadUncached(const std::string& path);
+    std::shared_ptr<Asset> loadFileAsset(const std::string& path, const TypeInfo& type);
 
     std::filesystem::path root_;
+    Reading reading_;
     std::recursive_mutex mutex_;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache_;
     std::set<std::string, std::less<>> loading_; // To report reference cycles.

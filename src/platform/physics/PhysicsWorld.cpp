@@ -110,6 +110,20 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 directio
     return platform::PhysicsQueries::raycast(impl_->bullet.world, origin, dir, reach, layerMask);
 }
 
+std::optional<RaycastHit> PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction,
+                                                   float maxDistance, int layerMask,
+                                                   const QueryFilter& filter) {
+    const Vector3 dir = direction.normalized();
+    const float reach = std::min(maxDistance, kFarthestRay);
+    if (dir.sqrMagnitude() == 0 || !(reach > 0) || !(radius > 0)) {
+        return std::nullopt;
+    }
+    impl_->bodies.flush();
+    impl_->bodies.refreshBounds();
+    return platform::PhysicsQueries::sphereCast(impl_->bullet.world,
+                                                {origin, dir, reach, layerMask, &filter}, radius);
+}
+
 Vector3 PhysicsWorld::gravity() const {
     return platform::fromBt(impl_->bullet.world.getGravity());
 }

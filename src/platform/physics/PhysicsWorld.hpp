@@ -10,6 +10,7 @@
 #include "platform/math/Vector3.hpp"
 #include "platform/scene/Service.hpp"
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -52,6 +53,17 @@ public:
                                       int layerMask = kDefaultRaycastLayers) {
         return raycast(ray.origin, ray.direction, maxDistance, layerMask);
     }
+
+    /// Which colliders a query may meet, asked of each it reaches (true: it counts).
+    using QueryFilter = std::function<bool(const Collider&)>;
+
+    /// The first collider a sphere of `radius` meets when swept from `origin` along
+    /// `direction` for at most `maxDistance`, skipping what the ray cast skips and whatever
+    /// `filter` refuses; `distance` is how far the sphere's centre travelled before touching,
+    /// `point` where the centre then is.
+    std::optional<RaycastHit> sphereCast(Vector3 origin, float radius, Vector3 direction,
+                                         float maxDistance, int layerMask = kDefaultRaycastLayers,
+                                         const QueryFilter& filter = {});
 
     Vector3 gravity() const;
     void setGravity(Vector3 gravity);

@@ -108,6 +108,14 @@ public:
         return *this;
     }
 
+    /// A data asset read from files of its own format, named by their ending (".glb"):
+    /// the asset library makes one for such a path and hands it the file (Asset::readFile).
+    TypeBuilder& readsFilesEnding(std::string ending) {
+        static_assert(std::is_base_of_v<Asset, T>, "only data assets are read from files");
+        info_.fileEnding = std::move(ending);
+        return *this;
+    }
+
     /// Registered base types of T, for a subclass that registers no member of its bases.
     template <class... Bases> TypeBuilder& derivesFrom() {
         static_assert((std::is_base_of_v<Bases, T> && ...), "derivesFrom names base classes");

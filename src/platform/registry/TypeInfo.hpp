@@ -71,6 +71,9 @@ struct TypeInfo {
     std::function<void*(Component&)> instanceOf;
     /// The same for data assets.
     std::function<void*(Asset&)> instanceOfAsset;
+    /// A data asset kept in a file of its own format rather than JSON: the file name ending
+    /// that names it (".glb" for models); empty for JSON assets.
+    std::string fileEnding;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     /// Classes this type derives from that may be registered too (see TypeBuilder.hpp), so

@@ -33,6 +33,16 @@ const TypeInfo* TypeRegistry::find(std::type_index cppType) const {
     return it == byCppType_.end() ? nullptr : it->second;
 }
 
+const TypeInfo* TypeRegistry::findByFileEnding(std::string_view ending) const {
+    for (const auto& [name, type] : byName_) {
+        if (type->category == TypeCategory::Asset && !type->fileEnding.empty() &&
+            type->fileEnding == ending) {
+            return type.get();
+        }
+    }
+    return nullptr;
+}
+
 std::string TypeRegistry::nameOf(std::type_index cppType) const {
     const TypeInfo* t = find(cppType);
     return t ? t->name : cppType.name();

@@ -23,6 +23,8 @@ public:
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index cppType) const;
     template <class T> const TypeInfo* find() const { return find(std::type_index(typeid(T))); }
+    /// The data-asset type read from files of this ending (".glb"), or null.
+    const TypeInfo* findByFileEnding(std::string_view ending) const;
     /// The registered name of a C++ type, or its compiler name when it is not registered.
     std::string nameOf(std::type_index cppType) const;
     /// Whether `type` is `base` or derives from it through registered base types.

@@ -22,6 +22,7 @@ void Renderer::describe(TypeBuilder<Renderer>& t) {
     t.field("shape", &R::shape_)
         .field("size", &R::size_)
         .field("mesh", &R::mesh_)
+        .field("model", &R::model_)
         .field("color", &R::color_)
         .field("mainPicture", &R::mainPicture_)
         .operations<&R::mainPicture, &R::setMainPicture>();

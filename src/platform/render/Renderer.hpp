@@ -1,11 +1,15 @@
 #pragma once
-// What the renderer draws for a scene object: a primitive shape (or a mesh file) of a size,
-// with its own material. The `color` and `mainPicture` fields are the material's starting
-// values; material() is this renderer's instance, changed at run time without touching any
-// other renderer. Scene data only: drawing belongs to the renderer backend.
+// What the renderer draws for a scene object: a model (a .glb of the asset folder) or, where
+// none is named, a primitive shape of a size, with its own material. A model is drawn at its
+// own size times `size` and takes the material too: its colours are tinted by `color`, and
+// the main picture is its texture, so what changes the picture at run time still shows. The
+// `color` and `mainPicture` fields are the material's starting values; material() is this
+// renderer's instance, changed at run time without touching any other renderer. Scene data
+// only: drawing belongs to the renderer backend.
 
 #include "platform/math/Vector3.hpp"
 #include "platform/render/Material.hpp"
+#include "platform/render/Model.hpp"
 #include "platform/scene/Component.hpp"
 
 #include <optional>
@@ -26,6 +30,8 @@ public:
     void setSize(Vector3 size) { size_ = size; }
     /// The mesh file for RenderShape::Mesh.
     const std::string& mesh() const { return mesh_; }
+    /// The model drawn in place of the shape; null: the shape.
+    const AssetRef<Model>& model() const { return model_; }
 
     /// This renderer's own material, made from the fields on first use.
     Material& material();
@@ -40,6 +46,7 @@ private:
     RenderShape shape_ = RenderShape::Box;
     Vector3 size_ = Vector3::one();
     std::string mesh_;
+    AssetRef<Model> model_;
     Color color_;
     AssetRef<Picture> mainPicture_;
     mutable std::optional<Material> material_;

@@ -66,7 +66,9 @@ Runtime::Runtime(RuntimeOptions options)
     } else {
         store_ = std::make_unique<SettingsStore>(log_);
     }
-    assets_ = std::make_unique<AssetLibrary>(options_.assetDir);
+    assets_ = std::make_unique<AssetLibrary>(options_.assetDir,
+                                             options_.headless ? AssetLibrary::Reading::Headless
+                                                               : AssetLibrary::Reading::ForDrawing);
     scenes_ = std::make_unique<SceneLoader>(*this, *assets_, log_);
     active_ = std::make_unique<Scene>("", -1);
     survivors_ = std::make_unique<Scene>("(surviving)", -1);

@@ -69,6 +69,7 @@ public:
 
     // Services.
     Time& time() { return time_; }
+    const Time& time() const { return time_; }
     Log& log() { return log_; }
     SettingsStore& store() { return *store_; }
     Application& app() { return app_; }

@@ -1,12 +1,16 @@
 #include "platform/ui/Image.hpp"
 
+#include "platform/data/AssetTraits.hpp"
+
 #include <algorithm>
 
 namespace canopy {
 
 void Image::describe(TypeBuilder<Image>& t) {
     describeWidget(t);
-    t.field("color", &Image::color_).field("fillAmount", &Image::fillAmount_);
+    t.field("color", &Image::color_)
+        .field("fillAmount", &Image::fillAmount_)
+        .field("picture", &Image::picture_);
 }
 
 float Image::fillAmount() const {

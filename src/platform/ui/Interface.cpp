@@ -87,6 +87,22 @@ Frame childFrame(Frame own, const Widget& w, const Rect& laid, const Rect& visib
     return own;
 }
 
+/// Where a widget lands in its parent's frame: anchored, then scaled about its centre by its
+/// object's world scale, and clipped to the parent's clip.
+struct ParentFrame {
+    Rect reference, screen;
+    std::optional<Rect> clip;
+};
+
+WidgetPlacement placeIn(const Widget& w, const ParentFrame& parent, Vector3 worldScale,
+                        float scale) {
+    const Rect laid = anchoredRect(w.rect(), w.anchor(), parent.reference, parent.screen, scale);
+    WidgetPlacement place;
+    place.rect = scaledAboutCentre(laid, {worldScale.x, worldScale.y});
+    place.visible = parent.clip ? intersection(place.rect, *parent.clip) : place.rect;
+    return place;
+}
+
 } // namespace
 
 void Interface::queueClick(Vector2 point) {
@@ -133,15 +149,41 @@ bool Interface::layoutCurrent() const {
     if (structureChanged_ || !(laidOutArea_ == safeArea())) {
         return false;
     }
+    // A widget that moved and holds no others (a marker over the world, every frame) moves
+    // alone: the walk of the whole scene is for what the others' places follow.
+    bool moved = false;
     for (const Entry& e : entries_) {
         const Widget* w = e.widget.get();
-        if (!w || w->object().parent() != e.parent || !(w->rect() == e.rect) ||
-            static_cast<int>(w->anchor()) != e.anchor || scrollOf(*w) != e.scroll ||
-            !(w->object().transform().lossyScale() == e.worldScale)) {
+        if (!w || w->object().parent() != e.parent || static_cast<int>(w->anchor()) != e.anchor ||
+            scrollOf(*w) != e.scroll || !(w->object().transform().lossyScale() == e.worldScale)) {
             return false;
         }
+        if (!(w->rect() == e.rect)) {
+            if (e.holdsOthers) {
+                return false;
+            }
+            moved = true;
+        }
+    }
+    if (moved) {
+        followMoves();
     }
     return true;
+}
+
+void Interface::followMoves() const {
+    ++layoutCount_;
+    const float s = scale();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        const Widget& w = *e.widget;
+        if (w.rect() == e.rect) {
+            continue;
+        }
+        e.rect = w.rect();
+        e.place = placeIn(w, {e.parentReference, e.parentScreen, e.parentClip}, e.worldScale, s);
+        placed_[i].place = e.place;
+    }
 }
 
 void Interface::relayout() const {
@@ -163,7 +205,6 @@ void Interface::relayout() const {
         Frame own = parent;
         own.object = &object;
         const Vector3 worldScale = object.transform().lossyScale();
-        const Vector2 planar{worldScale.x, worldScale.y};
         const Widget* frameWidget = frameWidgetOf(object);
         for (const auto& c : object.components()) {
             auto* w = dynamic_cast<Widget*>(c.get());
@@ -171,19 +212,22 @@ void Interface::relayout() const {
                 continue;
             }
             w->inLayout_ = true;
-            const Rect laid =
-                anchoredRect(w->rect(), w->anchor(), parent.reference, parent.screen, s);
             Entry e{.widget = Ref<Widget>(w),
                     .parent = object.parent(),
                     .rect = w->rect(),
                     .anchor = static_cast<int>(w->anchor()),
                     .scroll = scrollOf(*w),
                     .worldScale = worldScale,
-                    .place = {},
-                    .range = 0};
-            e.place.rect = scaledAboutCentre(laid, planar);
-            e.place.visible = parent.clip ? intersection(e.place.rect, *parent.clip) : e.place.rect;
+                    .place =
+                        placeIn(*w, {parent.reference, parent.screen, parent.clip}, worldScale, s),
+                    .range = 0,
+                    .parentReference = parent.reference,
+                    .parentScreen = parent.screen,
+                    .parentClip = parent.clip,
+                    .holdsOthers = w == frameWidget && object.childCount() > 0};
             if (w == frameWidget) {
+                const Rect laid =
+                    anchoredRect(w->rect(), w->anchor(), parent.reference, parent.screen, s);
                 own = childFrame(own, *w, laid, e.place.visible, s, e.range);
             }
             entries_.push_back(std::move(e));
@@ -312,6 +356,9 @@ void Interface::pointerDown(std::int64_t pointer, Vector2 point) {
         caught = std::any_of(glides_.begin(), glides_.end(), gliding);
         glides_.erase(std::remove_if(glides_.begin(), glides_.end(), gliding), glides_.end());
     }
+    if (!widgetAt(point)) {
+        world_.press(pointer, point);
+    }
     presses_.push_back({.pointer = pointer,
                         .start = point,
                         .last = point,
@@ -322,6 +369,7 @@ void Interface::pointerDown(std::int64_t pointer, Vector2 point) {
 }
 
 void Interface::pointerMove(std::int64_t pointer, Vector2 point) {
+    world_.move(pointer, point);
     Press* p = pressOf(pointer);
     if (!p) {
         return;
@@ -352,6 +400,7 @@ void Interface::pointerUp(std::int64_t pointer, Vector2 point) {
     if (!(point == p->last)) {
         pointerMove(pointer, point);
     }
+    world_.release(pointer);
     if (p->dragging) {
         // A finger lifted while moving lets the view glide; one that stood still first does not.
         const bool moving = clock_ - p->lastTime <= kGlideWindow;
@@ -368,6 +417,8 @@ void Interface::pointerUp(std::int64_t pointer, Vector2 point) {
 void Interface::wheel(Vector2 point, float notches) {
     if (ScrollView* view = scrollViewAt(point)) {
         scrollBy(*view, -notches * kWheelStep * scale());
+    } else {
+        world_.wheel(notches);
     }
 }
 
@@ -407,6 +458,7 @@ bool Interface::deliver(Component& target) {
 void Interface::beginFrame() {
     const double seconds = runtime_.time().unscaledDeltaTime();
     clock_ += seconds;
+    world_.beginFrame();
     glide(seconds);
     // Bindings may queue further clicks; those wait for the next frame.
     std::vector<PendingClick> clicks;

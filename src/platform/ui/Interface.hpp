@@ -13,12 +13,14 @@
 // it; a press that moves further than kDragDistance reference pixels over a scroll view
 // drags the view instead and clicks nothing; let go while moving, the view glides on and
 // slows down, and a press on the gliding view stops it and clicks nothing. The mouse wheel
-// over a view scrolls it.
+// over a view scrolls it. A press that lands on no widget is the world's: it drags, pinches
+// and (the wheel) zooms the view, see WorldGestures.
 
 #include "platform/core/Ref.hpp"
 #include "platform/math/Vector2.hpp"
 #include "platform/math/Vector3.hpp"
 #include "platform/scene/Service.hpp"
+#include "platform/ui/WorldGestures.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -74,6 +76,8 @@ public:
     void wheel(Vector2 point, float notches);
     /// Whether a press of that pointer has become a drag of a scroll view.
     bool dragging(std::int64_t pointer) const;
+    /// This frame's drags, pinches and wheel notches on the world (on no widget).
+    const WorldGesture& worldGesture() const { return world_.frame(); }
 
     /// The topmost shown widget under `point` that stops pointer clicks, or null.
     Widget* widgetAt(Vector2 point) const;
@@ -123,6 +127,11 @@ private:
         Vector3 worldScale;
         WidgetPlacement place;
         float range = 0; // Scroll views: content width past the view.
+        // The parent's frame it was laid out in, so a widget that holds no others can move
+        // on its own (see followMoves).
+        Rect parentReference, parentScreen;
+        std::optional<Rect> parentClip;
+        bool holdsOthers = false; // Its object's children are laid out in its rectangle.
     };
     struct Press {
         std::int64_t pointer = 0;
@@ -139,6 +148,8 @@ private:
 
     static bool deliver(Component& target);
     bool layoutCurrent() const;
+    /// Places again the widgets whose rectangle alone changed and that hold no others.
+    void followMoves() const;
     void relayout() const;
     const Entry* entryOf(const Widget& widget) const;
     Press* pressOf(std::int64_t pointer);
@@ -150,6 +161,7 @@ private:
     std::vector<PendingClick> pending_;
     std::vector<Press> presses_;
     std::vector<Glide> glides_;
+    WorldGestures world_;
     double clock_ = 0; // Unscaled seconds, for drag speeds.
 
     mutable std::vector<Entry> entries_;

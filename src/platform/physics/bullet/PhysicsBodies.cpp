@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 namespace canopy::platform {
 namespace {
@@ -487,15 +486,24 @@ void PhysicsBodies::processMoved() {
     if (moved_.empty()) {
         return;
     }
-    const std::vector<Ref<SceneObject>> list = std::move(moved_);
-    moved_.clear();
-    std::unordered_set<const SceneObject*> seen;
+    // Swapped with spares that keep their room, so that a query every frame (the follow
+    // camera's sight line) follows what moved without allocating.
+    std::vector<Ref<SceneObject>> list;
+    list.swap(spareMoved_);
+    list.swap(moved_);
+    std::vector<const SceneObject*> seen;
+    seen.swap(spareSeen_);
+    seen.clear();
     for (const Ref<SceneObject>& ref : list) {
         const SceneObject* o = ref.get();
-        if (o && seen.insert(o).second) {
+        if (o && std::find(seen.begin(), seen.end(), o) == seen.end()) {
+            seen.push_back(o);
             visitMoved(*o, *o);
         }
     }
+    list.clear();
+    spareMoved_.swap(list);
+    spareSeen_.swap(seen);
 }
 
 void PhysicsBodies::flush() {

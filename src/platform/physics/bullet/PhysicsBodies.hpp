@@ -89,6 +89,8 @@ private:
     std::vector<ColliderRecord*> unplaced_;
     std::vector<BodyRecord*> dirtyBodies_;
     std::vector<Ref<SceneObject>> moved_;
+    std::vector<Ref<SceneObject>> spareMoved_;  // Room for the next list of moved objects.
+    std::vector<const SceneObject*> spareSeen_; // Room for the objects followed once each.
     std::uint64_t nextId_ = 1;
     bool boundsStale_ = false;
 };
