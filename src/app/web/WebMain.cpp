@@ -127,6 +127,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* canopy_seen_widgets() {
     return text.c_str();
 }
 
+/// Where the main camera stands and looks, and where the character is, as JSON (for the page's
+/// tests of the camera's drag and pinch); `{}` when no camera is on.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* canopy_camera() {
+    static std::string text;
+    nlohmann::json pose = nlohmann::json::object();
+    if (canopy::web::game) {
+        const canopy::PlayerView view(canopy::web::game->runtime());
+        if (const auto camera = view.camera()) {
+            pose["position"] = {camera->position.x, camera->position.y, camera->position.z};
+            pose["yaw"] = camera->yaw;
+            const auto player = view.tagged("Player", camera->position);
+            if (!player.empty()) {
+                const canopy::Vector3& p = player.front().position;
+                pose["player"] = {p.x, p.y, p.z};
+            }
+        }
+    }
+    text = pose.dump();
+    return text.c_str();
+}
+
 /// The navigation service's bake figures, as JSON: meshes baked and read from the cache, and
 /// the re-bakes under obstacles (for the tests and the benchmark: a level's load bakes nothing).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* canopy_navigation_stats() {
