@@ -34,10 +34,14 @@ void SwordAttack::swingReached() {
         if (!TamarindController::blowArmed()) {
             return;
         }
-        if (touched) {
+        if (touched && isTarget(touched->object())) {
             meet(*touched);
         }
     }
+}
+
+bool SwordAttack::isTarget(const SceneObject& o) {
+    return o.compareTag("Tree") || o.compareTag("Stone") || o.compareTag("Enemy");
 }
 
 void SwordAttack::meet(Collider& other) {

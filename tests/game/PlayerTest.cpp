@@ -356,6 +356,40 @@ TEST_F(Character, MissingPartsInPlayCostOneErrorLineAndNothingElse) {
     EXPECT_EQ(c.movement().tamarindState, TamarindState::SWIMMING);
 }
 
+TEST_F(Character, ASwingReachingOutStrikesATargetAlreadyTouchedAndNothingElse) {
+    // Standing, the knife's volume already touches a wall and, behind it in touch order, an
+    // enemy: the blow armed after both came in meets the enemy as the swing reaches out, and
+    // the wall, met when it came in, spends no blow.
+    C& c = spawnCharacter();
+    frames(90);
+    SceneObject* knife = c.object().findPath("Weapons/Knife");
+    ASSERT_TRUE(knife && knife->getComponent<SwordAttack>());
+    knife->setActive(true);
+    C::disarmBlow();
+    auto boxAtTheKnife = [&](const char* name, const char* tag) -> SceneObject& {
+        SceneObject& box = runtime->createObject(name);
+        box.setTag(tag);
+        box.transform().setPosition(knife->transform().position());
+        box.addComponent<BoxCollider>().setSize({0.2f, 0.2f, 0.2f});
+        frames(2);
+        return box;
+    };
+    boxAtTheKnife("Wall", "Untagged");
+    SceneObject& rock = boxAtTheKnife("Rock", "Enemy");
+    const char* struck = "SwordAttack on Player/Weapons/Knife: Rock has no CharacterStats";
+    ASSERT_EQ(logged(struck), 0);
+    C::armBlow();
+    knife->getComponent<SwordAttack>()->swingReached();
+    EXPECT_EQ(logged(struck), 1);
+    EXPECT_FALSE(C::blowArmed());
+    runtime->destroy(rock);
+    frames(1);
+    C::armBlow();
+    knife->getComponent<SwordAttack>()->swingReached();
+    EXPECT_TRUE(C::blowArmed()) << "the wall touched before the blow spends none";
+    C::disarmBlow();
+}
+
 TEST_F(Character, ASwingCutShortBringsTheWeaponsBack) {
     C& c = spawnCharacter();
     frames(90); // Past the level start's weapon lock.
