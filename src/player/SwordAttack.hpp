@@ -26,8 +26,8 @@ public:
 
     void SwordAttacking() {}
     void DeactivateParticle() {}
-    /// The swing has reached out (WeaponSwing's SwingOut): a blow still armed meets what the
-    /// volume touches, in the order it was touched.
+    /// The swing has reached out (WeaponSwing's SwingOut): a blow still armed meets the trees,
+    /// stones and enemies the volume touches, in the order they were touched.
     void swingReached();
 
 protected:
