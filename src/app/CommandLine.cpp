@@ -73,6 +73,24 @@ bool readScreen(const std::string& value, CommandLine& cl) {
     return parseSize(value, cl.screenWidth, cl.screenHeight);
 }
 
+/// Four whole numbers of pixels, left, top, right and bottom, that leave room on the screen.
+bool readSafeArea(const std::string& value, CommandLine& cl) {
+    float sides[4] = {};
+    std::size_t from = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? value.find(',', from) : value.size();
+        int pixels = 0;
+        if (comma == std::string::npos || !parseNumber(value.substr(from, comma - from), pixels) ||
+            pixels < 0 || pixels > kMaxScreenSide) {
+            return false;
+        }
+        sides[i] = static_cast<float>(pixels);
+        from = comma + 1;
+    }
+    cl.safeArea = {.left = sides[0], .top = sides[1], .right = sides[2], .bottom = sides[3]};
+    return true;
+}
+
 bool readLevels(const std::string& value, CommandLine& cl) {
     cl.levels = autoplay::parseLevelSpan(value);
     return cl.levels.has_value();
@@ -88,6 +106,7 @@ const std::vector<Valued>& valuedOptions() {
         {"--dt", readFrameTime, "a frame time in seconds, above 0 and at most 1"},
         {"--screen", readScreen,
          "a size such as 1280x720, at most " + std::to_string(kMaxScreenSide) + " a side"},
+        {"--safe-area", readSafeArea, "L,T,R,B: the insets in whole pixels"},
         {"--scenario", readText<&CommandLine::scenario>, "a file"},
         {"--screenshot", readText<&CommandLine::screenshot>, "a file"},
         {"--levels", readLevels, "A-B with 1 <= A <= B <= 10, or one level"},
@@ -127,6 +146,10 @@ std::string botConflict(const CommandLine& cl) {
     if (bot && (cl.scenario || cl.frames)) {
         return std::string(cl.scenario ? "--scenario" : "--frames") + " cannot be used with " + bot;
     }
+    // A recording names its screen but not its insets: the bot plays on the whole screen.
+    if (bot && !(cl.safeArea == ScreenInsets{})) {
+        return std::string("--safe-area cannot be used with ") + bot;
+    }
     return {};
 }
 
@@ -134,7 +157,8 @@ std::string botConflict(const CommandLine& cl) {
 
 const char* usageText() {
     return "usage: canopy [--headless] [--frames N] [--scene NAME] [--seed N] [--data-dir DIR]\n"
-           "              [--dt SECONDS] [--screen WxH] [--asset-dir DIR]\n"
+           "              [--dt SECONDS] [--screen WxH] [--safe-area L,T,R,B]\n"
+           "              [--asset-dir DIR]\n"
            "              [--scenario FILE] [--window] [--screenshot FILE]\n"
            "       canopy --autoplay [--levels A-B] [--record FILE] | --replay FILE\n"
            "\n"
@@ -145,6 +169,10 @@ const char* usageText() {
            "  --data-dir DIR     where the settings store and the log live\n"
            "  --dt SECONDS       fixed frame time of a headless run (default 1/60)\n"
            "  --screen WxH       screen size in pixels of a headless run (default 1280x720)\n"
+           "  --safe-area L,T,R,B\n"
+           "                     the screen's margins in pixels that a notch or rounded\n"
+           "                     corners take: the interface and the controls keep within\n"
+           "                     the rest\n"
            "  --asset-dir DIR    the folder of scenes, templates and configuration\n"
            "  --scenario FILE    run a scenario; exit 0 when every expectation held, 1 when\n"
            "                     one did not, 2 when the file is malformed; in a window where\n"
@@ -176,6 +204,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     }
     if (std::string conflict = botConflict(cl); !conflict.empty()) {
         return {std::nullopt, std::move(conflict)};
+    }
+    const ScreenInsets& in = cl.safeArea;
+    if (in.left + in.right >= static_cast<float>(cl.screenWidth) ||
+        in.top + in.bottom >= static_cast<float>(cl.screenHeight)) {
+        return {std::nullopt, "--safe-area leaves no room on the screen"};
     }
     return {cl, {}};
 }

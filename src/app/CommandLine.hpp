@@ -2,6 +2,7 @@
 // The executable's command line. A bad command line prints usage and exits with status 2.
 
 #include "app/autoplay/LevelSpan.hpp"
+#include "platform/system/Application.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +28,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> screenshot;
     int screenWidth = 1280;
     int screenHeight = 720;
+    /// The screen's margins a notch or rounded corners take (`--safe-area L,T,R,B`).
+    ScreenInsets safeArea;
     bool help = false;
     // The bot: `--autoplay [--levels A-B] [--record FILE]`, or `--replay FILE`.
     bool autoplay = false;

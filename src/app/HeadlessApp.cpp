@@ -26,6 +26,7 @@ bool hasDisplay() {
 int runHeadless(const CommandLine& cl) {
     auto runtime = createGameRuntime(runtimeOptionsFor(cl, cl.dataDir.value_or(defaultDataDir())));
     runtime->app().setScreenSize(cl.screenWidth, cl.screenHeight);
+    runtime->app().setSafeInsets(cl.safeArea);
     const bool known = cl.scene ? runtime->scenes().load(*cl.scene) : runtime->scenes().load(0);
     if (!known) {
         std::fprintf(stderr, "canopy: no scene named %s\n",

@@ -107,6 +107,8 @@ SeenGuiKind seenGuiKind(GuiControlKind kind) {
         return SeenGuiKind::Toggle;
     case GuiControlKind::Slider:
         return SeenGuiKind::Slider;
+    case GuiControlKind::Hold:
+        return SeenGuiKind::Hold;
     }
     return SeenGuiKind::Label;
 }
@@ -227,7 +229,8 @@ std::optional<SeenWidget> PlayerView::advertClose() const {
     if (!ads || !ads->topOverlay()) {
         return std::nullopt;
     }
-    const Rect close = AdNetworks::closeControlRect(screen());
+    const Interface* ui = runtime_.findService<Interface>();
+    const Rect close = AdNetworks::closeControlRect(ui ? ui->safeArea() : Rect{});
     return SeenWidget{.kind = SeenWidgetKind::Button,
                       .path = "Advertisement/Close",
                       .text = "X",

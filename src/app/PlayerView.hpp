@@ -43,7 +43,7 @@ struct SeenWidget {
     float angle = 0;           // Where an arrow points, degrees clockwise from up.
 };
 
-enum class SeenGuiKind { Label, Box, Button, Toggle, Slider };
+enum class SeenGuiKind { Label, Box, Button, Toggle, Slider, Hold };
 
 /// A control of the last completed immediate-mode pass (the action panel's buttons).
 struct SeenGuiControl {

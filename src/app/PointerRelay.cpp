@@ -7,54 +7,40 @@
 
 namespace canopy {
 
-namespace {
-
-/// While an advertisement is up it takes the press (its close control closes it), as in the
-/// window; false when none is up.
-bool pressAdvertisement(Runtime& runtime, Vector2 p, const Interface* ui) {
-    AdNetworks* ads = runtime.findService<AdNetworks>();
-    return ads && ui && ads->pressOverlay(p, ui->screen());
-}
-
-/// Presses the topmost pressable control of the last pass under `p` (the last drawn is on
-/// top); false when none is there.
-bool pressGui(Runtime& runtime, Vector2 p) {
+bool PointerRelay::pressOverWidgets(Runtime& runtime, std::int64_t pointer, Vector2 point) {
+    const Interface* ui = runtime.findService<Interface>();
+    if (AdNetworks* ads = runtime.findService<AdNetworks>();
+        ads && ui && ads->pressOverlay(point, ui->safeArea())) {
+        return true;
+    }
     ImmediateGui* gui = runtime.findService<ImmediateGui>();
-    if (!gui) {
-        return false;
-    }
-    const std::vector<GuiControl>& pass = gui->lastPass();
-    for (auto it = pass.rbegin(); it != pass.rend(); ++it) {
-        if (!it->rect.contains(p)) {
-            continue;
-        }
-        if (it->kind == GuiControlKind::Button || it->kind == GuiControlKind::Toggle) {
-            gui->queuePress(it->label);
-            return true;
-        }
-        if (it->kind == GuiControlKind::Slider) {
-            gui->queueClick(p);
-            return true;
-        }
-    }
-    return false;
+    return gui && gui->pointerDown(pointer, point);
 }
-
-} // namespace
 
 void PointerRelay::forward(const InputSample& held) {
     const bool down = held.pointer && held.pointerButtons[0];
     const Vector2 p = held.pointer.value_or(last_);
     Interface* ui = runtime_.findService<Interface>();
+    ImmediateGui* gui = runtime_.findService<ImmediateGui>();
     if (down && !down_) {
-        onGui_ = pressAdvertisement(runtime_, p, ui) || pressGui(runtime_, p);
+        onGui_ = pressOverWidgets(runtime_, kBotFinger, p);
         if (!onGui_ && ui) {
             ui->pointerDown(kBotFinger, p);
         }
-    } else if (down && (p.x != last_.x || p.y != last_.y) && !onGui_ && ui) {
-        ui->pointerMove(kBotFinger, p);
-    } else if (!down && down_ && !onGui_ && ui) {
-        ui->pointerUp(kBotFinger, p);
+    } else if (down && (p.x != last_.x || p.y != last_.y)) {
+        if (gui) {
+            gui->pointerMove(kBotFinger, p);
+        }
+        if (!onGui_ && ui) {
+            ui->pointerMove(kBotFinger, p);
+        }
+    } else if (!down && down_) {
+        if (gui) {
+            gui->pointerUp(kBotFinger);
+        }
+        if (!onGui_ && ui) {
+            ui->pointerUp(kBotFinger, p);
+        }
     }
     down_ = down;
     last_ = p;

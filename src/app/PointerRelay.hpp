@@ -25,6 +25,11 @@ public:
     /// Compares `held` with what was handed last and passes on the change.
     void forward(const InputSample& held);
 
+    /// A press at `point` on what lies over the widgets, in the window as for the relay: the
+    /// advertisement overlay (which takes every press while it is up), then the controls of
+    /// the last immediate-mode pass. False when the press is the widgets' to take.
+    static bool pressOverWidgets(Runtime& runtime, std::int64_t pointer, Vector2 point);
+
 private:
     Runtime& runtime_;
     bool down_ = false;

@@ -77,7 +77,8 @@ void CharacterClimbing::ClimbPlayer() {
 }
 
 void CharacterClimbing::ladderStep() {
-    const float vertical = c_.input().vertical;
+    const float stick = c_.input().vertical;
+    const float vertical = stick != 0 ? stick : panelHold_;
     if (!isClimbing && (vertical > 0.1f || vertical < -0.1f)) {
         climbMove(vertical > 0.1f ? 1 : 2);
         isClimbing = true;

@@ -36,8 +36,11 @@ public:
     bool mounting() const { return mounting_; }
     /// One move on the ladder by root motion: 1 up, 2 down, 3 off the top.
     void climbMove(int action);
-    /// The per-frame step while climbing: the vertical axis climbs.
+    /// The per-frame step while climbing: the vertical axis climbs (or, while the stick rests,
+    /// the action panel's hold on the ladder).
     void ladderStep();
+    /// What the action panel's hold on the ladder held in its last pass: 1 up, -1 down, 0 none.
+    void holdOnLadder(float vertical) { panelHold_ = vertical; }
     /// The ground probe found ground under the climbing character.
     void leaveAtGround();
     /// A trigger volume that is not water touched or left the character.
@@ -50,6 +53,7 @@ private:
 
     bool mounting_ = false;     // A climb's 1 s mount is running.
     bool gravitySaved_ = false; // gravityTemp holds what a climb saved.
+    float panelHold_ = 0;
 };
 
 } // namespace canopy

@@ -1,5 +1,6 @@
 #include "player/GUIControls.hpp"
 
+#include "platform/ads/AdNetworks.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/navigation/NavMeshAgent.hpp"
 #include "platform/registry/TypeBuilder.hpp"
@@ -7,6 +8,7 @@
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/Transform.hpp"
 #include "platform/ui/ImmediateGui.hpp"
+#include "platform/ui/Interface.hpp"
 #include "player/TamarindController.hpp"
 
 #include <array>
@@ -20,9 +22,16 @@ constexpr float kWidth = 100;
 constexpr float kHeight = 30;
 constexpr float kRowStep = 35;
 
+// The panel folds into one button in the top left corner; open, its blocks take the top
+// left (below the button), the top middle, the right side and the bottom middle of the
+// canvas, each held at its own edge so that on a wide screen they keep to the edges the
+// on-screen sticks and buttons do.
+constexpr Rect kFold{25, 15, 110, 40};
+constexpr const char* kFoldLabel = "Actions";
+
 // Slots of the four blocks, as fixed 100 × 30 rectangles that never overlap.
-Rect leftSlot(int i) { // Four columns from x 25 to 340, rows from y 15.
-    return {25 + 105.0f * static_cast<float>(i % 4), 15 + kRowStep * static_cast<float>(i / 4),
+Rect leftSlot(int i) { // Four columns from x 25 to 340, rows from y 65.
+    return {25 + 105.0f * static_cast<float>(i % 4), 65 + kRowStep * static_cast<float>(i / 4),
             kWidth, kHeight};
 }
 Rect optionSlot(int i) { // Top middle, one column at x 500.
@@ -36,6 +45,13 @@ Rect gestureSlot(int i) { // Four columns from x 585 to 900, rows at y 650 and 6
     return {585 + 105.0f * static_cast<float>(i % 4), 650 + 30.0f * static_cast<float>(i / 4),
             kWidth, kHeight};
 }
+
+// The climbing group, folded panel or not: beside the character (who stands at the screen's
+// middle), under the right thumb, clear of the hint panel above and the banner's line below.
+constexpr Rect kClimbButton{860, 300, 130, 50};
+constexpr Rect kClimbHold{885, 290, 80, 110};
+constexpr Rect kClimbOffTop{860, 410, 130, 50};
+constexpr const char* kHoldLabel = "Up / Down";
 
 // Left-block slots.
 enum LeftSlot {
@@ -60,9 +76,8 @@ enum LeftSlot {
     kActivate,
     kCasts, // Six.
     kEndSpecial = kCasts + 6,
-    kClimb,
-    kClimbMoves, // Three.
-    kRevive = kClimbMoves + 3,
+    kClimbMoves, // Up and down; the climb's start and its way off the top are the group's.
+    kRevive = kClimbMoves + 2,
 };
 
 struct WeaponButton {
@@ -165,6 +180,12 @@ void GUIControls::EndClimbing() {
 
 // The panel.
 
+bool GUIControls::screenCovered() {
+    const Interface* ui = runtime().findService<Interface>();
+    const AdNetworks* ads = runtime().findService<AdNetworks>();
+    return (ui && ui->panelShown()) || (ads && ads->topOverlay());
+}
+
 void GUIControls::onGui() {
     ImmediateGui* gui = runtime().findService<ImmediateGui>();
     if (!gui || !hasController()) {
@@ -172,9 +193,24 @@ void GUIControls::onGui() {
     }
     TamarindController& c = *tamarindController;
     c.combat().isBlocking = blockGui;
+    // Under an advertisement or a panel (the briefing, pause, the end of a level, someone
+    // talking) the panel's buttons would lie over the panel's own.
+    if (screenCovered()) {
+        c.climbing().holdOnLadder(0);
+        return;
+    }
     Pass p{*gui, c, *c.animator};
+    gui->setAnchor(Anchor::TopLeft);
+    gui->beginFold(kFold, kFoldLabel);
+    panel(p);
+    gui->endFold();
+    climbingGroup(p);
+}
+
+void GUIControls::panel(Pass& p) {
+    TamarindController& c = p.c;
     if (c.health().isDead) {
-        if (gui->button(leftSlot(kRevive), "Revive")) {
+        if (p.gui.button(leftSlot(kRevive), "Revive")) {
             c.health()._Revive();
         }
         return;
@@ -183,18 +219,22 @@ void GUIControls::onGui() {
     p.free = p.ready && !blockGui && !c.combat().isBlocking;
     p.still = p.free && !c.movement().isMoving;
     options(p);
+    p.gui.setAnchor(Anchor::TopLeft);
     defence(p);
     movement(p);
     attacks(p);
-    weaponButtons(p);
     jumps(p);
     casts(p);
-    gestures(p);
     climbing(p);
+    p.gui.setAnchor(Anchor::TopRight);
+    weaponButtons(p);
+    p.gui.setAnchor(Anchor::BottomCenter);
+    gestures(p);
 }
 
 void GUIControls::options(Pass& p) {
     TamarindController& c = p.c;
+    p.gui.setAnchor(Anchor::TopCenter);
     if (!blockGui) {
         useNavAgent = p.gui.toggle(optionSlot(0), useNavAgent, "Use NavAgent");
         c.movement().useMeshNav = useNavAgent;
@@ -212,6 +252,7 @@ void GUIControls::options(Pass& p) {
         charge = p.gui.horizontalSlider(slider, charge, 0, 1);
         p.animator.setFloat("Charge", charge);
     }
+    p.gui.setAnchor(Anchor::TopLeft);
     if (c.combat().isCasting && p.gui.button(leftSlot(kStopCasting), "Stop Casting")) {
         c.combat().Cast(0, "attack");
     }
@@ -489,18 +530,33 @@ void GUIControls::climbing(Pass& p) {
         p.gui.button(leftSlot(kEndSpecial), "End Special")) {
         c.combat().Special(1);
     }
-    if (!blockGui && c.climbing().mayClimb() && p.gui.button(leftSlot(kClimb), "Climb")) {
-        c.climbing()._Climbing();
-    }
     if (!c.movement().isClimbingState()) {
         return;
     }
-    constexpr std::array<std::pair<const char*, int>, 3> kMoves{
-        {{"Climb Off Top", 3}, {"Climb Up", 1}, {"Climb Down", 2}}};
-    for (int i = 0; i < 3; ++i) {
-        if (p.gui.button(leftSlot(kClimbMoves + i), kMoves[i].first)) {
-            climbStep(kMoves[i].second);
-        }
+    if (p.gui.button(leftSlot(kClimbMoves), "Climb Up")) {
+        climbStep(1);
+    }
+    if (p.gui.button(leftSlot(kClimbMoves + 1), "Climb Down")) {
+        climbStep(2);
+    }
+}
+
+void GUIControls::climbingGroup(Pass& p) {
+    // Offered where it is needed: the climb at a ladder's foot; on the ladder, a hold that
+    // climbs as the stick does and the way off the top.
+    TamarindController& c = p.c;
+    p.gui.setAnchor(Anchor::MiddleCenter);
+    if (!c.health().isDead && !blockGui && c.climbing().mayClimb() &&
+        p.gui.button(kClimbButton, "Climb")) {
+        c.climbing()._Climbing();
+    }
+    if (!c.movement().isClimbingState()) {
+        c.climbing().holdOnLadder(0);
+        return;
+    }
+    c.climbing().holdOnLadder(p.gui.hold(kClimbHold, kHoldLabel));
+    if (p.gui.button(kClimbOffTop, "Climb Off Top")) {
+        climbStep(3);
     }
 }
 

@@ -3,7 +3,11 @@
 // pass draws only the controls that make sense in the character's state: movement,
 // defence, attacks and casts in a block at the left, option toggles at the top middle,
 // weapons at the right and gestures at the bottom middle; each control calls the
-// controller's action or switches its option.
+// controller's action or switches its option. On a phone's screen the panel folds into one
+// button ("Actions") in the top left corner, folded at first; the climb is offered apart, as a
+// small group beside the character at a ladder's foot ("Climb") and on it (a hold that climbs
+// as the stick does, "Climb Off Top"). Nothing is drawn while a panel or an advertisement
+// covers the screen.
 
 #include "platform/core/Ref.hpp"
 #include "platform/math/Vector2.hpp"
@@ -47,6 +51,8 @@ private:
     struct Pass; // One drawing of the panel: the gui, the controller and the conditions.
 
     bool hasController();
+    bool screenCovered();
+    void panel(Pass& p);
     void options(Pass& p);
     void defence(Pass& p);
     void movement(Pass& p);
@@ -57,6 +63,7 @@ private:
     void casts(Pass& p);
     void gestures(Pass& p);
     void climbing(Pass& p);
+    void climbingGroup(Pass& p);
     void climbStep(int action);
 
     bool reported_ = false;

@@ -98,7 +98,8 @@ TEST(AdvertClose, AnAdvertisementTakesEveryPressUntilItsCloseControlIsTapped) {
         s.raise(AdSlot::Third);
         const auto close = view.advertClose();
         ASSERT_TRUE(close);
-        EXPECT_EQ(close->rect, AdNetworks::closeControlRect(size)) << "where the window draws it";
+        EXPECT_EQ(close->rect, AdNetworks::closeControlRect({0, 0, size.x, size.y}))
+            << "where the window draws it";
         EXPECT_EQ(close->kind, SeenWidgetKind::Button);
         EXPECT_TRUE(close->interactable);
 

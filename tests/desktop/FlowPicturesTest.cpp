@@ -9,6 +9,8 @@
 #include "app/desktop/InterfaceRenderer.hpp"
 #include "app/desktop/OnScreenControls.hpp"
 #include "app/desktop/PngFile.hpp"
+#include "app/scenario/ScenarioRunner.hpp"
+#include "app/scenario/ScenarioScript.hpp"
 #include "desktop/ScenarioWindow.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/scene/Runtime.hpp"
@@ -17,6 +19,7 @@
 #include "platform/ui/ImmediateGui.hpp"
 #include "platform/ui/Interface.hpp"
 #include "platform/ui/ScrollView.hpp"
+#include "platform/ui/Text.hpp"
 #include "session/GameManager.hpp"
 #include "vehicles/DriveSceneManager.hpp"
 
@@ -29,6 +32,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace canopy {
 namespace {
@@ -231,6 +235,102 @@ INSTANTIATE_TEST_SUITE_P(TwoScreens, FlowPictures,
                                     std::to_string(static_cast<int>(info.param.y));
                          });
 
+/// The words of a text, in order.
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (c == ' ' || c == '\n') {
+            if (!word.empty()) {
+                words.push_back(word);
+            }
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
+/// A fault when the text, drawn as the window draws it, breaks inside a word or reaches past
+/// its rectangle's width.
+std::string brokenText(const InterfaceRenderer& renderer, const std::string& name,
+                       const std::string& text, float size, const Rect& rect) {
+    const auto fitted = renderer.fit(text, size, rect);
+    std::string drawn;
+    for (const std::string& line : fitted.lines) {
+        drawn += line + "\n";
+    }
+    std::string fault;
+    if (wordsOf(drawn) != wordsOf(text)) {
+        fault += name + " breaks inside a word: " + drawn;
+    }
+    if (fitted.widest > rect.width + 0.5f) {
+        fault += name + " reaches past its width\n";
+    }
+    return fault;
+}
+
+/// Each shown text, action panel's button and on-screen control's label of the current screen.
+std::string brokenTexts(DesktopSession& session) {
+    const Interface& ui = session.runtime().service<Interface>();
+    const InterfaceRenderer& renderer = session.interfaceRenderer();
+    std::string faults;
+    for (const Interface::Placed& p : ui.layout()) {
+        const auto* label = dynamic_cast<const Text*>(p.widget);
+        if (label && label->visible() && !label->text().empty() && p.place.rect.width >= 2) {
+            faults += brokenText(renderer, label->object().name(), label->text(),
+                                 static_cast<float>(label->fontSize()) * ui.scale(), p.place.rect);
+        }
+    }
+    for (const GuiControl& g : session.runtime().service<ImmediateGui>().lastPass()) {
+        if (g.kind == GuiControlKind::Button) {
+            const auto place = InterfaceRenderer::guiButtonLabel(g.rect, ui.scale());
+            faults += brokenText(renderer, g.label, g.label, place.size, place.rect);
+        }
+    }
+    for (const OnScreenControl& c : session.controls().controls()) {
+        if (session.controls().active(c) && c.kind != OnScreenControl::Kind::Fold) {
+            const auto place = InterfaceRenderer::controlLabel(c);
+            faults += brokenText(renderer, c.label, c.label, place.size, place.rect);
+        }
+    }
+    return faults;
+}
+
+TEST(InterfaceTexts, NoLabelBreaksInsideAWordOnASmallTablet) {
+    // The texts of the widgets, the action panel's buttons and the on-screen controls.
+    ScenarioWindow window;
+    DesktopSession& session = window.session;
+    const struct {
+        const char* screen;
+        const char* lines;
+    } screens[] = {
+        {"the hub", "pref playerCash 2000\nload AllScenes\nframes 2"},
+        {"the shop", "tap Hub/MainMenu/Shop\nframes 2"},
+        {"the shop's out-of-cash panel", "tap Hub/Shop/Items/Mask/Buy\nframes 2"},
+        {"the level selection",
+         "tap Hub/Shop/OutOfCash/Back\ntap Hub/Shop/Back\ntap Hub/MainMenu/Play\nframes 2"},
+        {"the garage", "load shop\nframes 2"},
+        {"the garage's out-of-cash panel", "tap Shop/Vehicles/Hauler/Buy\nframes 2"},
+        {"the test drive", "load drive\nframes 2"},
+        {"the briefing", "level 0\nframes 2"},
+        {"in play", "tap GameManager/Objective/Start\nwait 1"},
+        {"the action panel open", "wait 2\nexpect gui \"Sit\"\nframes 2"},
+        {"the completion panel", "call GameManager.levelComplete\nwait 1"},
+    };
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.screen);
+        std::string error, report;
+        const auto script =
+            parseScenarioText("texts.scn", std::string("screen 800 600\n") + s.lines, error);
+        ASSERT_TRUE(script) << error;
+        ASSERT_EQ(runScenario(session.runtime(), *script, 1.0 / 60.0, report), 0) << report;
+        window.frame();
+        EXPECT_EQ(brokenTexts(session), "");
+    }
+}
+
 TEST(OnScreenControlsLayout, ControlsKeepATouchSizeStayOnScreenAndApart) {
     const struct {
         int w, h;
@@ -254,7 +354,13 @@ TEST(OnScreenControlsLayout, ControlsKeepATouchSizeStayOnScreenAndApart) {
                         r.y + r.height <= screen.height + 0.01f)
                 << "inside the screen";
             for (std::size_t j = i + 1; j < all.size(); ++j) {
-                if (all[i].debug == all[j].debug) { // The debug strip folds over the rest.
+                // The debug strip folds over the rest; the pedals take the dash stick's place
+                // while driving, when the on-foot controls are gone.
+                using Shows = OnScreenControl::Shows;
+                const bool together = all[i].shows == all[j].shows ||
+                                      all[i].shows == Shows::Always ||
+                                      all[j].shows == Shows::Always;
+                if (all[i].debug == all[j].debug && together) {
                     EXPECT_FALSE(overlaps(r, all[j].rect)) << "overlaps " << all[j].label;
                 }
             }
@@ -283,7 +389,35 @@ TEST(OnScreenControlsLayout, ControlsHideWhileAPanelIsUp) {
     EXPECT_TRUE(session.controls().shown());
 }
 
-TEST(OnScreenControlsLayout, ControlsKeepClearOfTheCharactersActionPanel) {
+/// Every shown on-screen control keeps off the immediate-mode pass's pressable controls, and
+/// (but the debug strip, which folds over the rest) off the level's shown widgets.
+void expectClearOfThePanel(const OnScreenControls& controls, Runtime& runtime) {
+    const auto& pass = runtime.service<ImmediateGui>().lastPass();
+    for (const OnScreenControl& c : controls.controls()) {
+        if (!controls.active(c)) {
+            continue;
+        }
+        for (const GuiControl& g : pass) {
+            if (g.kind != GuiControlKind::Label && g.kind != GuiControlKind::Box) {
+                EXPECT_FALSE(overlaps(c.rect, g.rect)) << c.label << " overlaps " << g.label;
+            }
+        }
+        for (const OnScreenControl& other : controls.controls()) {
+            if (c.debug && !other.debug && controls.active(other)) {
+                EXPECT_FALSE(overlaps(c.rect, other.rect)) << c.label << " over " << other.label;
+            }
+        }
+        for (const Interface::Placed& placed : runtime.service<Interface>().layout()) {
+            if (placed.widget->visible() && placed.place.visible.width > 0 &&
+                placed.place.visible.height > 0 && !c.debug) {
+                EXPECT_FALSE(overlaps(c.rect, placed.place.visible))
+                    << c.label << " overlaps " << placed.widget->object().name();
+            }
+        }
+    }
+}
+
+TEST(OnScreenControlsLayout, ControlsKeepClearOfTheCharactersActionPanelFoldedOrOpen) {
     ScenarioWindow window;
     DesktopSession& session = window.session;
     ASSERT_TRUE(session.startScene("gameplay"));
@@ -305,36 +439,28 @@ TEST(OnScreenControlsLayout, ControlsKeepClearOfTheCharactersActionPanel) {
     for (int i = 0; i < 120; ++i) { // Past the level start's weapon lock.
         frame();
     }
-    // Relaxed and standing: the panel shows the most rows, the gestures' second row included.
-    const auto& pass = session.runtime().service<ImmediateGui>().lastPass();
-    ASSERT_NE(session.runtime().service<ImmediateGui>().pressableInLastPass("Stop Talking"),
-              nullptr);
-    ASSERT_NE(session.runtime().service<ImmediateGui>().pressableInLastPass("Instant"), nullptr);
-    for (const OnScreenControl& c : controls.controls()) {
-        if (!controls.active(c)) {
-            continue;
-        }
-        for (const GuiControl& g : pass) {
-            if (g.kind == GuiControlKind::Button || g.kind == GuiControlKind::Toggle) {
-                EXPECT_FALSE(overlaps(c.rect, g.rect)) << c.label << " overlaps " << g.label;
-            }
-        }
-        // On the window's own size the open strip also leaves the sticks and buttons free.
-        for (const OnScreenControl& other : controls.controls()) {
-            if (c.debug && !other.debug && controls.active(other)) {
-                EXPECT_FALSE(overlaps(c.rect, other.rect)) << c.label << " over " << other.label;
-            }
-        }
-        // And the level's own widgets (the weapon and pause buttons, the countdown, the
-        // counters, the objective banner and the mission line) stay free of them.
-        for (const Interface::Placed& placed : session.runtime().service<Interface>().layout()) {
-            if (placed.widget->visible() && placed.place.visible.width > 0 &&
-                placed.place.visible.height > 0 && !c.debug) {
-                EXPECT_FALSE(overlaps(c.rect, placed.place.visible))
-                    << c.label << " overlaps " << placed.widget->object().name();
-            }
-        }
-    }
+    ImmediateGui& gui = session.runtime().service<ImmediateGui>();
+    SCOPED_TRACE("the panel folded");
+    ASSERT_NE(gui.pressableInLastPass("Actions"), nullptr);
+    ASSERT_TRUE(gui.foldedInLastPass("Stop Talking"));
+    expectClearOfThePanel(controls, session.runtime());
+
+    // Open, relaxed and standing: the panel shows the most rows, the gestures' second row
+    // included; only the movement stick stays beside it.
+    SCOPED_TRACE("the panel open");
+    gui.queuePress("Actions");
+    frame();
+    frame();
+    ASSERT_NE(gui.pressableInLastPass("Stop Talking"), nullptr);
+    ASSERT_NE(gui.pressableInLastPass("Instant"), nullptr);
+    EXPECT_TRUE(controls.active(*controls.find("Move")));
+    EXPECT_FALSE(controls.active(*controls.find("Dash")));
+    EXPECT_FALSE(controls.active(*controls.find("Atk R")));
+    expectClearOfThePanel(controls, session.runtime());
+    gui.queuePress("Actions");
+    frame();
+    frame();
+    EXPECT_TRUE(controls.active(*controls.find("Dash"))) << "folded again, they come back";
 }
 
 TEST(OnScreenControlsLayout, PedalsShowOnlyWhileAVehicleIsDrivenAndFeedTheThrottle) {
@@ -351,6 +477,10 @@ TEST(OnScreenControlsLayout, PedalsShowOnlyWhileAVehicleIsDrivenAndFeedTheThrott
     frame();
     ASSERT_TRUE(controls.shown());
     EXPECT_TRUE(controls.active(*gas) && controls.active(*brake)) << "in the test drive";
+    EXPECT_TRUE(controls.active(*controls.find("Move"))) << "the stick steers";
+    for (const char* onFoot : {"Dash", "Atk R", "Q", "E", "Debug"}) {
+        EXPECT_FALSE(controls.active(*controls.find(onFoot))) << onFoot << " is not for driving";
+    }
     const TouchControls& touch = session.runtime().service<TouchControls>();
     ASSERT_TRUE(controls.press(3, {gas->rect.x + 2, gas->rect.y + 2}));
     frame();
@@ -363,7 +493,8 @@ TEST(OnScreenControlsLayout, PedalsShowOnlyWhileAVehicleIsDrivenAndFeedTheThrott
     frame();
     EXPECT_EQ(touch.axisRaw("Vertical"), 0.0f);
 
-    // On foot there is nothing to drive: no pedals, and a press there takes nothing.
+    // On foot there is nothing to drive: no pedals, and a press where the throttle was
+    // throttles nothing (the dash stick has the place back).
     ASSERT_TRUE(session.startScene("gameplay"));
     frame();
     session.runtime()
@@ -375,7 +506,10 @@ TEST(OnScreenControlsLayout, PedalsShowOnlyWhileAVehicleIsDrivenAndFeedTheThrott
     frame();
     ASSERT_TRUE(controls.shown());
     EXPECT_FALSE(controls.active(*gas) || controls.active(*brake));
-    EXPECT_FALSE(controls.press(5, {gas->rect.x + 2, gas->rect.y + 2}));
+    controls.press(5, {gas->rect.x + gas->rect.width - 2, gas->rect.y + gas->rect.height - 2});
+    frame();
+    EXPECT_EQ(touch.axisRaw("Vertical"), 0.0f);
+    controls.release(5);
 }
 
 TEST(DesktopWindow, TheInterfaceFollowsTheWindowsSize) {

@@ -6,10 +6,15 @@
 #include "platform/input/TouchControls.hpp"
 #include "platform/physics/RaycastVehicle.hpp"
 #include "platform/scene/SceneLoader.hpp"
+#include "platform/scene/SceneObject.hpp"
+#include "platform/ui/Text.hpp"
 #include "support/TestRuntime.hpp"
 #include "vehicles/DriveSceneManager.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 namespace canopy::test {
 namespace {
@@ -67,6 +72,27 @@ TEST_F(TestDrive, BrakesThenReversesOnNegativeThrottle) {
     input().setAxis("Vertical", -1);
     frames(240);
     EXPECT_LT(buggy().getComponent<RaycastVehicle>()->forwardSpeed(), 0.0f);
+}
+
+TEST_F(TestDrive, TheSpeedometerReadsWholeKilometresAnHourEitherWay) {
+    const auto reads = [&] {
+        return runtime->find("Controls/Speed")->getComponent<Text>()->text();
+    };
+    const auto speed = [&] {
+        const float metres = buggy().getComponent<RaycastVehicle>()->forwardSpeed();
+        return std::to_string(std::lround(std::abs(metres) * 3.6f)) + " km/h";
+    };
+    frames(30);
+    EXPECT_EQ(reads(), "0 km/h") << "parked";
+    input().setAxis("Vertical", 1);
+    frames(90);
+    EXPECT_NE(reads(), "0 km/h");
+    frames(1);
+    EXPECT_EQ(reads(), speed()) << "the frame's speed, in the frame's step";
+    input().setAxis("Vertical", -1);
+    frames(300);
+    ASSERT_LT(buggy().getComponent<RaycastVehicle>()->forwardSpeed(), -0.5f);
+    EXPECT_EQ(reads(), speed()) << "reversing reads as fast, not below zero";
 }
 
 TEST_F(TestDrive, SixWheelsWorthOfPowerPullsHarder) {

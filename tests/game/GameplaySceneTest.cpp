@@ -381,7 +381,7 @@ TEST(GameplayScene, TheWeaponButtonKeepsClearOfTheOtherWidgets) {
                  });
     // A conversation's panel as the talker template lays it out, the character's health bar,
     // and the action panel's weapon and gesture blocks.
-    others.push_back({"Talker/Convo", 200, 475, 780, 165});
+    others.push_back({"Talker/Convo", 250, 475, 780, 165});
     others.push_back({"Player/PlayerHud/HealthBar", 760, 26, 240, 18});
     others.push_back({"action panel weapons", 1000, 260, 205, 455});
     others.push_back({"action panel gestures", 585, 650, 415, 60});

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+#include <utility>
+
 namespace canopy::test {
 namespace {
 
@@ -126,6 +130,30 @@ TEST_F(CameraFixture, RaysThroughScreenPointsLeadBackToTheWorldPoints) {
             expectNear(ray.direction, toPoint, 1e-4f, "the ray points at the original point");
             expectNear(cam.screenToWorldPoint(screen), world, 1e-3f, "screen to world");
         }
+    }
+}
+
+TEST_F(CameraFixture, ANarrowScreenWidensTheViewToKeepASixteenByNineWidth) {
+    Camera& c = camera("Main", {}, {});
+    c.setFieldOfView(60);
+    const auto halfWidth = [&] {
+        return std::tan(c.viewFieldOfView() * 0.5f * std::numbers::pi_v<float> / 180.0f) *
+               c.aspect();
+    };
+    rt->app().setScreenSize(1280, 720);
+    EXPECT_FLOAT_EQ(c.viewFieldOfView(), 60);
+    const float wide = halfWidth();
+    rt->app().setScreenSize(2340, 1080);
+    EXPECT_FLOAT_EQ(c.viewFieldOfView(), 60) << "wider screens show more at the sides";
+    for (const auto& [w, h] : {std::pair{1024, 768}, {800, 600}, {1080, 2340}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        rt->app().setScreenSize(w, h);
+        EXPECT_GT(c.viewFieldOfView(), 60);
+        EXPECT_NEAR(halfWidth(), wide, 1e-4) << "as wide as on 16:9";
+        // Rays and projections keep agreeing at the widened view.
+        const Vector3 world = c.screenToWorldPoint({static_cast<float>(w) * 0.9f, 10, 5});
+        expectNear(c.worldToScreenPoint(world), {static_cast<float>(w) * 0.9f, 10, 5}, 1e-2f,
+                   "round trip");
     }
 }
 

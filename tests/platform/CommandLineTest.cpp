@@ -32,18 +32,29 @@ TEST_P(CommandLineCase, IsTakenOrRefused) {
     EXPECT_EQ(parsed.error.empty(), GetParam().valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CommandLineCase,
-                         testing::Values(Arguments{{"--screen", "1280x720"}, true},
-                                         Arguments{{"--screen", "16384x16384"}, true},
-                                         Arguments{{"--screen", "1x1"}, true},
-                                         Arguments{{"--screen", "16385x720"}, false},
-                                         Arguments{{"--screen", "1280x16385"}, false},
-                                         Arguments{{"--screen", "99999999x99999999"}, false},
-                                         Arguments{{"--screen", "99999999999x720"}, false},
-                                         Arguments{{"--screen", "0x720"}, false},
-                                         Arguments{{"--screen", "-5x720"}, false},
-                                         Arguments{{"--screen", "1280x"}, false},
-                                         Arguments{{"--screen", "x"}, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CommandLineCase,
+    testing::Values(
+        Arguments{{"--screen", "1280x720"}, true}, Arguments{{"--screen", "16384x16384"}, true},
+        Arguments{{"--screen", "1x1"}, true}, Arguments{{"--screen", "16385x720"}, false},
+        Arguments{{"--screen", "1280x16385"}, false},
+        Arguments{{"--screen", "99999999x99999999"}, false},
+        Arguments{{"--screen", "99999999999x720"}, false}, Arguments{{"--screen", "0x720"}, false},
+        Arguments{{"--screen", "-5x720"}, false}, Arguments{{"--screen", "1280x"}, false},
+        Arguments{{"--screen", "x"}, false}, Arguments{{"--safe-area", "100,0,0,40"}, true},
+        Arguments{{"--safe-area", "0,0,0,0"}, true}, Arguments{{"--safe-area", "100,0,0"}, false},
+        Arguments{{"--safe-area", "100,0,0,0,0"}, false},
+        Arguments{{"--safe-area", "-1,0,0,0"}, false},
+        Arguments{{"--safe-area", "1.5,0,0,0"}, false},
+        Arguments{{"--safe-area", "640,0,640,0"}, false},
+        Arguments{{"--screen", "800x600", "--safe-area", "0,300,0,300"}, false}));
+
+TEST(CommandLine, TheSafeAreaIsReadLeftTopRightBottom) {
+    const auto parsed = parseCommandLine({"--screen", "2340x1080", "--safe-area", "100,0,20,40"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->safeArea,
+              (ScreenInsets{.left = 100, .top = 0, .right = 20, .bottom = 40}));
+}
 
 class DataDir : public testing::Test {
 protected:
@@ -168,6 +179,7 @@ TEST(CommandLine, PlayModeMisuseIsAUsageError) {
         {{"--autoplay", "--frames", "10"}, "--frames cannot be used with --autoplay"},
         {{"--replay", "x", "--scenario", "s.scn"}, "--scenario cannot be used with --replay"},
         {{"--replay", "x", "--frames", "3"}, "--frames cannot be used with --replay"},
+        {{"--autoplay", "--safe-area", "100,0,0,0"}, "--safe-area cannot be used with --autoplay"},
     };
     for (const Case& c : cases) {
         const auto result = parseCommandLine(c.args);

@@ -281,5 +281,106 @@ TEST(InterfaceImmediateGui, PointerClicksPressTheControlUnderThemAndSetSliders) 
     EXPECT_FLOAT_EQ(gui.horizontalSlider({0, 0, 10, 10}, -3, 0, 1), 0);
 }
 
+/// A panel behind a fold, a hold beside it, a button held at the right edge.
+class FoldedPanel : public Component {
+public:
+    static void describe(TypeBuilder<FoldedPanel>&) {}
+    bool sprint = false;
+    int jumps = 0;
+    std::vector<float> held;
+
+protected:
+    void onGui() override {
+        ImmediateGui& gui = runtime().service<ImmediateGui>();
+        gui.beginFold({25, 15, 110, 40}, "Actions");
+        jumps += gui.button({25, 65, 100, 30}, "Jump") ? 1 : 0;
+        sprint = gui.toggle({25, 100, 100, 30}, sprint, "Sprint");
+        gui.endFold();
+        held.push_back(gui.hold({600, 300, 80, 100}, "Up / Down"));
+        gui.setAnchor(Anchor::TopRight);
+        gui.button({1160, 62, 100, 50}, "Corner");
+    }
+};
+const TypeRegistration<FoldedPanel> foldedType("InterfaceServiceTestFoldedPanel");
+
+struct FoldedScreen {
+    FoldedScreen() {
+        rt->addService(std::make_unique<Interface>(*rt));
+        rt->addService(std::make_unique<ImmediateGui>(*rt));
+        panel = &rt->createObject("Player").addComponent<FoldedPanel>();
+        rt->frame(kFrame);
+    }
+    ImmediateGui& gui() { return rt->service<ImmediateGui>(); }
+    std::unique_ptr<Runtime> rt = makeRuntime();
+    FoldedPanel* panel = nullptr;
+};
+
+TEST(InterfaceImmediateGui, AClosedFoldNeitherDrawsNorAnswersItsControls) {
+    FoldedScreen s;
+    const GuiControl* fold = s.gui().pressableInLastPass("Actions");
+    ASSERT_NE(fold, nullptr);
+    EXPECT_TRUE(fold->fold);
+    EXPECT_FALSE(fold->on) << "folded at first";
+    EXPECT_EQ(s.gui().drawnInLastPass("Jump"), nullptr);
+    EXPECT_TRUE(s.gui().foldedInLastPass("Jump"));
+    EXPECT_NE(s.gui().drawnInLastPass("Up / Down"), nullptr) << "outside the fold";
+
+    s.panel->sprint = true;
+    s.gui().queuePress("Jump");
+    s.gui().queueClick({30, 70});
+    s.rt->frame(kFrame);
+    EXPECT_EQ(s.panel->jumps, 0) << "neither a named press nor a click reaches a folded button";
+    EXPECT_TRUE(s.panel->sprint) << "a folded toggle keeps its value";
+
+    // A finger on the fold's button opens it; its controls show and answer from then on.
+    EXPECT_TRUE(s.gui().pointerDown(-1, centreOf(s.gui().pressableInLastPass("Actions")->rect)));
+    s.rt->frame(kFrame);
+    EXPECT_TRUE(s.gui().pressableInLastPass("Actions")->on);
+    ASSERT_NE(s.gui().pressableInLastPass("Jump"), nullptr);
+    s.gui().queuePress("Jump");
+    s.rt->frame(kFrame);
+    EXPECT_EQ(s.panel->jumps, 1);
+
+    s.gui().queuePress("Actions");
+    s.rt->frame(kFrame);
+    EXPECT_EQ(s.gui().drawnInLastPass("Jump"), nullptr) << "pressed again, it folds";
+    EXPECT_FALSE(s.gui().openFoldHolding("Corner")) << "no fold holds a control drawn outside";
+    EXPECT_TRUE(s.gui().openFoldHolding("Jump")) << "a tool opens the fold holding a control";
+    s.rt->frame(kFrame);
+    EXPECT_NE(s.gui().drawnInLastPass("Jump"), nullptr);
+}
+
+TEST(InterfaceImmediateGui, AHoldFollowsTheFingerUntilItLifts) {
+    FoldedScreen s;
+    const Rect hold = s.gui().pressableInLastPass("Up / Down")->rect;
+    EXPECT_TRUE(s.gui().pointerDown(7, {hold.x + 10, hold.y + 10}));
+    s.rt->frame(kFrame);
+    s.gui().pointerMove(7, {hold.x + 10, hold.y + hold.height - 10});
+    s.rt->frame(kFrame);
+    s.gui().pointerUp(7);
+    s.rt->frame(kFrame);
+    s.gui().queuePress("Up / Down"); // A tool's press holds it up for one pass.
+    s.rt->frame(kFrame);
+    s.rt->frame(kFrame);
+    EXPECT_EQ(s.panel->held, (std::vector<float>{0, 1, -1, 0, 1, 0}));
+    EXPECT_FALSE(s.gui().pointerDown(8, {hold.x - 5, hold.y})) << "beside it, nothing is held";
+}
+
+TEST(InterfaceImmediateGui, ControlsAreLaidOutOnTheCanvasWithinTheSafeArea) {
+    FoldedScreen s;
+    s.rt->app().setScreenSize(2340, 1080);
+    s.rt->app().setSafeInsets({.left = 100, .top = 0, .right = 0, .bottom = 0});
+    s.rt->frame(kFrame);
+    // The safe area is 2240 x 1080: the canvas scale is 1.5, the top left corner at x 100.
+    EXPECT_EQ(s.gui().drawnInLastPass("Actions")->rect, (Rect{137.5f, 22.5f, 165, 60}));
+    EXPECT_EQ(s.gui().drawnInLastPass("Corner")->rect, (Rect{2160, 93, 150, 75}))
+        << "held at the right edge";
+    s.rt->app().setScreenSize(800, 600);
+    s.rt->app().setSafeInsets({});
+    s.rt->frame(kFrame);
+    EXPECT_EQ(s.gui().drawnInLastPass("Actions")->rect, (Rect{15.625f, 9.375f, 68.75f, 25}))
+        << "on a 4:3 screen the panel shrinks with the canvas";
+}
+
 } // namespace
 } // namespace canopy::test

@@ -1,6 +1,7 @@
 // The screen's safe area: with a notch's or rounded corners' insets, the interface is laid out
 // (and scaled) within the rest of the screen, and presses find the widgets where they are.
 
+#include "platform/scene/SceneObject.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Interface.hpp"
@@ -45,6 +46,27 @@ TEST(SafeArea, TheCanvasIsLaidOutWithinTheInsets) {
             EXPECT_NEAR(r.height, expected.height, 0.01f);
         }
     }
+}
+
+TEST(SafeArea, ABackdropCoversTheNotchWhileWhatItHoldsKeepsOutOfIt) {
+    auto rt = makeRuntime();
+    rt->addService(std::make_unique<Interface>(*rt));
+    SceneObject& panel = rt->createObject("Panel");
+    Image& backdrop = panel.addComponent<Image>();
+    backdrop.setRect({0, 0, 1280, 720});
+    backdrop.setAnchor(Anchor::Stretch);
+    Image& strip = rt->createObject("Strip").addComponent<Image>();
+    strip.setRect({0, 0, 1280, 120});
+    strip.setAnchor(Anchor::TopStretch);
+    Image& title = rt->createObject("Title", &panel).addComponent<Image>();
+    title.setRect({0, 300, 200, 60});
+    title.setAnchor(Anchor::MiddleLeft);
+    rt->app().setScreenSize(2340, 1080);
+    rt->app().setSafeInsets({.left = 100, .top = 0, .right = 0, .bottom = 40});
+    Interface& ui = rt->service<Interface>();
+    EXPECT_EQ(ui.placement(backdrop).rect, (Rect{0, 0, 2340, 1080})) << "the whole screen";
+    EXPECT_EQ(ui.placement(strip).rect, (Rect{0, 0, 2340, 120 * 1040.0f / 720})) << "edge to edge";
+    EXPECT_NEAR(ui.placement(title).rect.x, 100, 0.01f) << "held at the safe area's left edge";
 }
 
 } // namespace

@@ -62,11 +62,7 @@ MenuStep MenuWalker::walk(const PlayerView& view, BotInput& input, int& level) {
     if (shown(view, kRow)) {
         return levelRow(view, input, level);
     }
-    // A conversation line: its Next, whenever one shows.
-    if (const auto next = view.buttonLabelled("Next"); next && next->interactable) {
-        tapWidget(input, *next);
-        return MenuStep::Tapped;
-    }
+    // A conversation's Next is the bot's own to tap (see Bot::menus): it listens to the end.
     return MenuStep::None;
 }
 

@@ -4,8 +4,8 @@
 // the level's button in the row (dragged into view), Start on the objective panel, and Next on
 // the completion panel; or, when the cash covers a weapon it does not own, Menu there, Shop in
 // the hub, that weapon's Buy and then a Play in the shop, which leads to the level selection.
-// A shown Next (a conversation's line) is tapped too. Depends on BotInput, Gestures, Shopper
-// and PlayerView.
+// A conversation's Next is not the walker's: the bot taps it and listens to the end. Depends on
+// BotInput, Gestures, Shopper and PlayerView.
 
 #include "app/PlayerView.hpp"
 #include "app/autoplay/BotInput.hpp"

@@ -58,6 +58,7 @@ int runWindowed(const CommandLine& cl) {
         std::fprintf(stderr, "canopy: %s\n", e.what());
         return 3;
     }
+    session->setSafeInsets(cl.safeArea);
     if (!session->startScene(cl.scene)) {
         std::fprintf(stderr, "canopy: no scene named %s\n",
                      cl.scene ? cl.scene->c_str() : "(first)");
@@ -89,6 +90,7 @@ int runWindowedScenario(const CommandLine& cl) {
             return 3;
         }
         session->runtime().app().setScreenSize(cl.screenWidth, cl.screenHeight);
+        session->setSafeInsets(cl.safeArea);
         return runScenario(session->runtime(), script, cl.dt, report);
     });
 }

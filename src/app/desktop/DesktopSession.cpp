@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopSession.hpp"
 
 #include "app/GameRuntime.hpp"
+#include "app/PointerRelay.hpp"
 #include "app/desktop/GlHeaders.hpp"
 #include "app/desktop/GlProgram.hpp"
 #include "app/desktop/InterfaceRenderer.hpp"
@@ -29,12 +30,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace canopy {
 
 namespace {
 
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float kFontSizes[] = {12, 18, 26, 36};
 constexpr float kTouchMillimetres = 9;
 constexpr float kMillimetresPerInch = 25.4f;
 constexpr float kTouchReferencePixels = 48;
@@ -78,7 +81,7 @@ struct DesktopSession::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool imguiSdl = false, imguiGl = false;
-    ImFont* font = nullptr;
+    std::vector<ImFont*> fonts; // The one typeface at a few sizes, smallest first.
     std::unique_ptr<Runtime> runtime;
     std::unique_ptr<SceneRenderer> scene;
     std::unique_ptr<InterfaceRenderer> ui;
@@ -86,7 +89,8 @@ struct DesktopSession::Impl {
     SdlInput* input = nullptr; // Owned by the runtime's TouchControls.
     FrameStats stats;
     bool showStats = false;
-    bool controlsWanted = true; // F2 hides the on-screen controls.
+    bool controlsWanted = true;  // F2 hides the on-screen controls.
+    ScreenInsets controlsInsets; // What the controls were laid out for.
     bool fullscreen = false;
     int width = 0, height = 0; // The picture, in pixels.
     GLuint fbo = 0, colour = 0, depth = 0;
@@ -109,7 +113,6 @@ struct DesktopSession::Impl {
     void pointerUp(std::int64_t pointer, Vector2 p);
     float minimumTouchSize() const;
     Vector2 screen() const;
-    bool panelShown() const;
     void followScenarioScreen();
     void updateControls();
     void layoutControls();
@@ -117,23 +120,18 @@ struct DesktopSession::Impl {
 
 void DesktopSession::Impl::layoutControls() {
     const ScreenInsets in = runtime ? runtime->app().safeInsets() : ScreenInsets{};
+    controlsInsets = in;
     controls.layout(Rect{in.left, in.top, static_cast<float>(width) - in.left - in.right,
                          static_cast<float>(height) - in.top - in.bottom},
                     minimumTouchSize());
 }
 
 void DesktopSession::Impl::updateControls() {
-    // The character's controls belong where there is a character: menus go without them.
-    const SceneObject* player = runtime->findWithTag("Player");
-    const bool show = controlsWanted && player != nullptr && !panelShown();
-    if (show != controls.shown()) {
-        controls.setShown(show);
-    }
-    // A player that is a vehicle is driven with the pedals.
-    const bool driving = player != nullptr && player->getComponent<RaycastVehicle>() != nullptr;
-    if (driving != controls.driving()) {
-        controls.setDriving(driving);
-    }
+    // The character's controls belong where there is a character: menus go without them, and
+    // so does a screen a panel or an advertisement covers. F2 hides them all.
+    ControlsSituation situation = OnScreenControls::situationOf(*runtime);
+    situation.shown = situation.shown && controlsWanted;
+    controls.follow(situation);
 }
 
 DesktopSession::Impl::~Impl() {
@@ -204,9 +202,12 @@ void DesktopSession::Impl::openWindow() {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     if (std::filesystem::exists(kFontFile)) {
-        // One large font, drawn smaller where the interface asks: text stays crisp at the
-        // sizes the widgets name.
-        font = io.Fonts->AddFontFromFileTTF(kFontFile, 36.0f);
+        // The typeface at a few sizes: a text is drawn from the nearest one at or above its
+        // size, since letters drawn at a quarter of the size they were made at lose their
+        // thin strokes (an "l" or an "i" goes missing in a phone's small labels).
+        for (const float size : kFontSizes) {
+            fonts.push_back(io.Fonts->AddFontFromFileTTF(kFontFile, size));
+        }
     }
     imguiSdl = ImGui_ImplSDL2_InitForOpenGL(window, context);
     imguiGl = ImGui_ImplOpenGL3_Init(glsl);
@@ -250,7 +251,9 @@ void DesktopSession::Impl::followScenarioScreen() {
         if (!options.hidden) {
             SDL_SetWindowSize(window, w, h);
         }
-        controls.layout(width, height, minimumTouchSize());
+        layoutControls();
+    } else if (!(runtime->app().safeInsets() == controlsInsets)) {
+        layoutControls(); // `screen W H L T R B` changes the insets alone.
     }
 }
 
@@ -279,8 +282,7 @@ void DesktopSession::Impl::ensureTarget() {
 
 void DesktopSession::Impl::pointerDown(std::int64_t pointer, Vector2 p) {
     input->pointerMoved(pointer, p);
-    if (controls.press(pointer, p) ||
-        ui->pressOverlays(*runtime, p, {static_cast<float>(width), static_cast<float>(height)})) {
+    if (controls.press(pointer, p) || PointerRelay::pressOverWidgets(*runtime, pointer, p)) {
         return;
     }
     runtime->service<Interface>().pointerDown(pointer, p);
@@ -288,11 +290,13 @@ void DesktopSession::Impl::pointerDown(std::int64_t pointer, Vector2 p) {
 
 void DesktopSession::Impl::pointerMove(std::int64_t pointer, Vector2 p) {
     input->pointerMoved(pointer, p);
+    runtime->service<ImmediateGui>().pointerMove(pointer, p);
     runtime->service<Interface>().pointerMove(pointer, p);
 }
 
 void DesktopSession::Impl::pointerUp(std::int64_t pointer, Vector2 p) {
     input->pointerMoved(pointer, p);
+    runtime->service<ImmediateGui>().pointerUp(pointer);
     runtime->service<Interface>().pointerUp(pointer, p);
 }
 
@@ -313,27 +317,6 @@ float DesktopSession::Impl::minimumTouchSize() const {
 
 Vector2 DesktopSession::Impl::screen() const {
     return {static_cast<float>(width), static_cast<float>(height)};
-}
-
-bool DesktopSession::Impl::panelShown() const {
-    // While a panel is up (a shown image holding buttons: the briefing, pause, completion,
-    // failure or time-up panel) the character's controls give way to the panel's buttons.
-    const auto holdsButtons = [](const SceneObject& o) {
-        for (const SceneObject* child : o.children()) {
-            if (child->getComponentInChildren<Button>()) {
-                return true;
-            }
-        }
-        return false;
-    };
-    for (const Interface::Placed& p : runtime->service<Interface>().layout()) {
-        const auto* image = dynamic_cast<const Image*>(p.widget);
-        if (image && image->visible() && image->raycastTarget() && p.place.visible.width > 0 &&
-            p.place.visible.height > 0 && holdsButtons(image->object())) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void DesktopSession::Impl::handle(const SDL_Event& e, bool& keepRunning) {
@@ -442,7 +425,7 @@ DesktopSession::DesktopSession(const RuntimeOptions& runtimeOptions, const Deskt
     s.openWindow();
     s.scene = std::make_unique<SceneRenderer>(runtimeOptions.assetDir);
     s.ui = std::make_unique<InterfaceRenderer>(
-        s.font, [scene = s.scene.get()](const AssetRef<Picture>& picture) -> unsigned {
+        s.fonts, [scene = s.scene.get()](const AssetRef<Picture>& picture) -> unsigned {
             return scene->pictures().forInterface(picture);
         });
     s.runtime = createGameRuntime(
@@ -469,6 +452,9 @@ const RenderFigures& DesktopSession::sceneFigures() const {
 }
 OnScreenControls& DesktopSession::controls() {
     return impl_->controls;
+}
+const InterfaceRenderer& DesktopSession::interfaceRenderer() const {
+    return *impl_->ui;
 }
 Vector2 DesktopSession::screenSize() const {
     return {static_cast<float>(impl_->width), static_cast<float>(impl_->height)};

@@ -21,6 +21,7 @@
 
 namespace canopy {
 
+class InterfaceRenderer;
 class OnScreenControls;
 struct RenderFigures;
 
@@ -70,6 +71,8 @@ public:
     /// What the scene renderer drew in the last presented frame.
     const RenderFigures& sceneFigures() const;
     OnScreenControls& controls();
+    /// What draws the interface (how its texts fit their rectangles, for tests).
+    const InterfaceRenderer& interfaceRenderer() const;
     /// A mouse click at a window pixel, as the pointer would make it.
     void click(Vector2 point);
     /// Asks the window system for a new window size, as a player dragging its edge would;

@@ -2,6 +2,8 @@
 
 #include "platform/ads/AdNetworks.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/scene/SceneObject.hpp"
+#include "platform/scene/Transform.hpp"
 #include "platform/ui/Arrow.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
@@ -15,8 +17,11 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace canopy {
 
@@ -48,11 +53,28 @@ int rowOf(int alignment) {
 constexpr int kMiddleCenter = 4;
 constexpr float kLockedShade = 0.4f;
 constexpr int kMiddleLeft = 3;
+/// Letters smaller than this many pixels are not drawn.
+constexpr float kSmallestLetters = 3;
+/// A line is made this much smaller, at most, to keep it whole rather than break it.
+constexpr float kOneLineShrink = 0.7f;
 
 } // namespace
 
+ImFont* InterfaceRenderer::measuringFont() const {
+    return fonts_.empty() ? ImGui::GetFont() : fonts_.back();
+}
+
+ImFont* InterfaceRenderer::drawingFont(float size) const {
+    for (ImFont* font : fonts_) {
+        if (font->FontSize >= size) {
+            return font;
+        }
+    }
+    return measuringFont();
+}
+
 std::string InterfaceRenderer::fitted(std::string line, float size, float width) const {
-    ImFont* font = font_ ? font_ : ImGui::GetFont();
+    ImFont* font = measuringFont();
     const auto fits = [&](const std::string& t) {
         return font->CalcTextSizeA(size, FLT_MAX, 0, t.c_str()).x <= width;
     };
@@ -65,14 +87,107 @@ std::string InterfaceRenderer::fitted(std::string line, float size, float width)
     return line + "...";
 }
 
+std::vector<std::string> InterfaceRenderer::wrapped(std::string_view text, float size,
+                                                    float width) const {
+    // Lines break between words only: a word never splits, however narrow the rectangle.
+    ImFont* font = measuringFont();
+    const auto widthOf = [&](const std::string& t) {
+        return font->CalcTextSizeA(size, FLT_MAX, 0, t.c_str()).x;
+    };
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line;
+        std::size_t at = start;
+        while (at < end) {
+            const std::size_t space = std::min(text.find(' ', at), end);
+            const std::string word(text.substr(at, space - at));
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && width > 0 && widthOf(longer) > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+            at = space + 1;
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+float InterfaceRenderer::fittingSize(std::string_view text, float size, Rect rect) const {
+    // A short label that would break in two keeps to one line when a little smaller serves;
+    // otherwise the letters shrink until the widest word fits the width and the lines the
+    // height.
+    ImFont* font = measuringFont();
+    if (text.find('\n') == std::string_view::npos && rect.width > 0) {
+        const float wide = font->CalcTextSizeA(size, FLT_MAX, 0, std::string(text).c_str()).x;
+        if (wide > rect.width && rect.width / wide >= kOneLineShrink) {
+            return size * rect.width / wide * 0.98f;
+        }
+    }
+    for (int tries = 0; tries < 8 && size > 0; ++tries) {
+        const std::vector<std::string> lines = wrapped(text, size, rect.width);
+        float widest = 0;
+        for (const std::string& l : lines) {
+            widest = std::max(widest, font->CalcTextSizeA(size, FLT_MAX, 0, l.c_str()).x);
+        }
+        const float tall = size * static_cast<float>(lines.size());
+        float shrink = 1;
+        if (rect.width > 0 && widest > rect.width) {
+            shrink = std::min(shrink, rect.width / widest);
+        }
+        if (rect.height > 0 && tall > rect.height * 1.05f) {
+            shrink = std::min(shrink, rect.height / tall);
+        }
+        if (shrink >= 0.999f) {
+            break;
+        }
+        size *= shrink * 0.98f;
+    }
+    return size;
+}
+
+InterfaceRenderer::FittedText InterfaceRenderer::fit(std::string_view text, float size,
+                                                     Rect rect) const {
+    ImFont* font = measuringFont();
+    FittedText fitted;
+    fitted.size = fittingSize(text, size, rect);
+    fitted.lines = wrapped(text, fitted.size, rect.width);
+    for (const std::string& l : fitted.lines) {
+        fitted.widest =
+            std::max(fitted.widest, font->CalcTextSizeA(fitted.size, FLT_MAX, 0, l.c_str()).x);
+    }
+    return fitted;
+}
+
 void InterfaceRenderer::text(ImDrawList& list, Rect rect, const char* line, float size,
                              unsigned colour, int alignment) const {
-    ImFont* font = font_ ? font_ : ImGui::GetFont();
-    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, rect.width > 0 ? rect.width : 0, line);
-    const float x =
-        rect.x + (rect.width - extent.x) * 0.5f * static_cast<float>(columnOf(alignment));
-    const float y = rect.y + (rect.height - extent.y) * 0.5f * static_cast<float>(rowOf(alignment));
-    list.AddText(font, size, ImVec2(x, y), colour, line, nullptr, rect.width > 0 ? rect.width : 0);
+    ImFont* font = measuringFont();
+    const FittedText fitted = fit(line, size, rect);
+    size = fitted.size;
+    if (size < kSmallestLetters) {
+        return; // A panel shrunk out of sight shows no letters either.
+    }
+    const std::vector<std::string>& lines = fitted.lines;
+    const float tall = size * static_cast<float>(lines.size());
+    float y = rect.y + (rect.height - tall) * 0.5f * static_cast<float>(rowOf(alignment));
+    for (const std::string& l : lines) {
+        // Each line is placed on its own, so a centred text is centred line by line.
+        const float wide = font->CalcTextSizeA(size, FLT_MAX, 0, l.c_str()).x;
+        const float x =
+            rect.x + (rect.width - wide) * 0.5f * static_cast<float>(columnOf(alignment));
+        // The smaller font's letters are hinted a little wider or narrower: keep the
+        // measured width, so a fitted line stays inside its rectangle.
+        ImFont* drawing = drawingFont(size);
+        const float drawnWide = drawing->CalcTextSizeA(size, FLT_MAX, 0, l.c_str()).x;
+        const float drawnSize = drawnWide > wide ? size * wide / drawnWide : size;
+        list.AddText(drawing, drawnSize, ImVec2(x, y), colour, l.c_str());
+        y += size;
+    }
 }
 
 namespace {
@@ -135,8 +250,11 @@ void InterfaceRenderer::drawWidget(const Widget& widget, const Rect& r, float sc
         list.AddTriangle(tip, left, right, rgba(0.1f, 0.08f, 0.05f, 0.8f * arrow->color().a),
                          std::max(1.0f, 2 * scale));
     } else if (const auto* label = dynamic_cast<const Text*>(&widget)) {
-        text(list, r, label->text().c_str(), static_cast<float>(label->fontSize()) * scale,
-             rgba(label->color()), static_cast<int>(label->alignment()));
+        // The letters shrink and grow with the widget's object, as its rectangle does.
+        const float objectScale = std::abs(widget.object().transform().lossyScale().y);
+        text(list, r, label->text().c_str(),
+             static_cast<float>(label->fontSize()) * scale * objectScale, rgba(label->color()),
+             static_cast<int>(label->alignment()));
     }
 }
 
@@ -180,46 +298,88 @@ void InterfaceRenderer::drawWidgets(const Runtime& runtime, ImDrawList& list) co
 
 void InterfaceRenderer::drawImmediate(const Runtime& runtime, ImDrawList& list) const {
     const ImmediateGui* gui = runtime.findService<ImmediateGui>();
+    const Interface* ui = runtime.findService<Interface>();
     if (!gui) {
         return;
     }
+    // The panel is laid out on the canvas, so its lines and letters scale with it.
+    const float s = ui ? ui->scale() : 1.0f;
     for (const GuiControl& c : gui->lastPass()) {
         const Rect& r = c.rect;
         switch (c.kind) {
         case GuiControlKind::Label:
-            text(list, r, c.label.c_str(), 14, rgba(1, 1, 1), 0);
+            text(list, r, c.label.c_str(), 14 * s, rgba(1, 1, 1), 0);
             break;
         case GuiControlKind::Box:
-            list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0, 0, 0, 0.45f), 4);
-            text(list, r, c.label.c_str(), 14, rgba(1, 1, 1), 1);
+            list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0, 0, 0, 0.45f), 4 * s);
+            text(list, r, c.label.c_str(), 14 * s, rgba(1, 1, 1), 1);
             break;
         case GuiControlKind::Button:
-            list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0.16f, 0.18f, 0.22f, 0.85f), 4);
-            list.AddRect(topLeft(r), bottomRight(r), rgba(0.7f, 0.75f, 0.8f, 0.9f), 4);
-            text(list, r, c.label.c_str(), 14, rgba(1, 1, 1), kMiddleCenter);
+            drawGuiButton(list, r, c.label, c.pressed, s);
             break;
-        case GuiControlKind::Toggle: {
-            const Rect box{r.x + 2, r.y + (r.height - 16) * 0.5f, 16, 16};
-            list.AddRectFilled(topLeft(box), bottomRight(box), rgba(0.16f, 0.18f, 0.22f, 0.9f), 2);
-            if (c.on) {
-                list.AddRectFilled({box.x + 3, box.y + 3}, {box.x + 13, box.y + 13},
-                                   rgba(0.4f, 0.9f, 0.4f), 1);
+        case GuiControlKind::Toggle:
+            if (c.fold) {
+                drawGuiButton(list, r, c.label + (c.on ? "  <" : "  >"), c.on, s);
+            } else {
+                drawGuiToggle(list, c, s);
             }
-            text(list, {r.x + 22, r.y, r.width - 22, r.height}, c.label.c_str(), 14, rgba(1, 1, 1),
-                 kMiddleLeft);
+            break;
+        case GuiControlKind::Slider:
+            drawGuiSlider(list, c, s);
+            break;
+        case GuiControlKind::Hold:
+            drawGuiHold(list, c, s);
             break;
         }
-        case GuiControlKind::Slider: {
-            const float mid = r.y + r.height * 0.5f;
-            list.AddRectFilled({r.x, mid - 3}, {r.x + r.width, mid + 3},
-                               rgba(0.16f, 0.18f, 0.22f, 0.9f), 3);
-            const float span = c.maxValue - c.minValue;
-            const float t =
-                span != 0 ? std::clamp((c.value - c.minValue) / span, 0.0f, 1.0f) : 0.0f;
-            list.AddCircleFilled({r.x + r.width * t, mid}, 8, rgba(0.85f, 0.85f, 0.9f));
-            break;
-        }
-        }
+    }
+}
+
+void InterfaceRenderer::drawGuiButton(ImDrawList& list, const Rect& r, const std::string& label,
+                                      bool lit, float s) const {
+    list.AddRectFilled(topLeft(r), bottomRight(r),
+                       lit ? rgba(0.25f, 0.35f, 0.3f, 0.9f) : rgba(0.16f, 0.18f, 0.22f, 0.85f),
+                       4 * s);
+    list.AddRect(topLeft(r), bottomRight(r), rgba(0.7f, 0.75f, 0.8f, 0.9f), 4 * s);
+    const LabelPlace place = guiButtonLabel(r, s);
+    text(list, place.rect, label.c_str(), place.size, rgba(1, 1, 1), kMiddleCenter);
+}
+
+void InterfaceRenderer::drawGuiToggle(ImDrawList& list, const GuiControl& c, float s) const {
+    const Rect& r = c.rect;
+    const float side = 16 * s;
+    const Rect box{r.x + 2 * s, r.y + (r.height - side) * 0.5f, side, side};
+    list.AddRectFilled(topLeft(box), bottomRight(box), rgba(0.16f, 0.18f, 0.22f, 0.9f), 2 * s);
+    if (c.on) {
+        list.AddRectFilled({box.x + 3 * s, box.y + 3 * s},
+                           {box.x + side - 3 * s, box.y + side - 3 * s}, rgba(0.4f, 0.9f, 0.4f), s);
+    }
+    text(list, {r.x + 22 * s, r.y, r.width - 22 * s, r.height}, c.label.c_str(), 14 * s,
+         rgba(1, 1, 1), kMiddleLeft);
+}
+
+void InterfaceRenderer::drawGuiSlider(ImDrawList& list, const GuiControl& c, float s) const {
+    const Rect& r = c.rect;
+    const float mid = r.y + r.height * 0.5f;
+    list.AddRectFilled({r.x, mid - 3 * s}, {r.x + r.width, mid + 3 * s},
+                       rgba(0.16f, 0.18f, 0.22f, 0.9f), 3 * s);
+    const float span = c.maxValue - c.minValue;
+    const float t = span != 0 ? std::clamp((c.value - c.minValue) / span, 0.0f, 1.0f) : 0.0f;
+    list.AddCircleFilled({r.x + r.width * t, mid}, 8 * s, rgba(0.85f, 0.85f, 0.9f));
+}
+
+void InterfaceRenderer::drawGuiHold(ImDrawList& list, const GuiControl& c, float s) const {
+    // A rocker: the upper half holds up, the lower half down, each with its arrow.
+    const Rect& r = c.rect;
+    list.AddRectFilled(topLeft(r), bottomRight(r), rgba(0.16f, 0.18f, 0.22f, 0.85f),
+                       r.width * 0.3f);
+    list.AddRect(topLeft(r), bottomRight(r), rgba(0.7f, 0.75f, 0.8f, 0.9f), r.width * 0.3f, 0,
+                 std::max(1.0f, 1.5f * s));
+    const float cx = r.x + r.width * 0.5f, half = r.width * 0.28f;
+    for (const float dir : {1.0f, -1.0f}) {
+        const float tipY = r.y + r.height * (dir > 0 ? 0.12f : 0.88f);
+        const float baseY = r.y + r.height * (dir > 0 ? 0.36f : 0.64f);
+        const ImU32 colour = c.value == dir ? rgba(0.4f, 0.9f, 0.4f) : rgba(1, 1, 1, 0.85f);
+        list.AddTriangleFilled({cx, tipY}, {cx - half, baseY}, {cx + half, baseY}, colour);
     }
 }
 
@@ -236,10 +396,6 @@ Rect InterfaceRenderer::bannerRect(int position, Vector2 screen) {
         x = screen.x - w;
     }
     return {x, top ? 0 : screen.y - h, w, h};
-}
-
-Rect InterfaceRenderer::overlayCloseRect(Vector2 screen) {
-    return AdNetworks::closeControlRect(screen);
 }
 
 void InterfaceRenderer::drawAds(const Runtime& runtime, ImDrawList& list, Vector2 screen) const {
@@ -269,7 +425,9 @@ void InterfaceRenderer::drawAds(const Runtime& runtime, ImDrawList& list, Vector
                       kFormats[static_cast<int>(overlay->format)],
                       kNetworks[static_cast<int>(overlay->network)]);
         text(list, {0, 0, screen.x, screen.y}, line, screen.y / 16, rgba(1, 1, 1), kMiddleCenter);
-        const Rect close = overlayCloseRect(screen);
+        const Interface* ui = runtime.findService<Interface>();
+        const Rect close =
+            AdNetworks::closeControlRect(ui ? ui->safeArea() : Rect{0, 0, screen.x, screen.y});
         list.AddRectFilled(topLeft(close), bottomRight(close), rgba(0.85f, 0.85f, 0.85f),
                            close.width * 0.5f);
         text(list, close, "X", close.height * 0.6f, rgba(0.1f, 0.1f, 0.1f), kMiddleCenter);
@@ -298,8 +456,8 @@ void InterfaceRenderer::drawControls(const OnScreenControls& controls, ImDrawLis
             list.AddCircleFilled(
                 {centre.x + c.stick.x * radius * 0.6f, centre.y + c.stick.y * radius * 0.6f},
                 radius * 0.38f, rgba(1, 1, 1, a), 32);
-            text(list, {r.x, r.y + r.height + 2, r.width, 16}, c.label.c_str(), 14,
-                 rgba(1, 1, 1, 0.8f), 1);
+            const LabelPlace place = controlLabel(c);
+            text(list, place.rect, c.label.c_str(), place.size, rgba(1, 1, 1, 0.8f), 1);
             continue;
         }
         const bool round = c.kind == Kind::Button && !c.debug;
@@ -308,9 +466,23 @@ void InterfaceRenderer::drawControls(const OnScreenControls& controls, ImDrawLis
         list.AddRect(topLeft(r), bottomRight(r), rgba(1, 1, 1, 0.8f), corner, 0, 1.5f);
         const std::string label =
             c.kind == Kind::Fold ? (controls.debugOpen() ? "Debug <" : "Debug >") : c.label;
-        text(list, r, label.c_str(), std::min(16.0f, r.height * 0.45f), rgba(1, 1, 1),
-             kMiddleCenter);
+        const LabelPlace place = controlLabel(c);
+        text(list, place.rect, label.c_str(), place.size, rgba(1, 1, 1), kMiddleCenter);
     }
+}
+
+InterfaceRenderer::LabelPlace InterfaceRenderer::controlLabel(const OnScreenControl& c) {
+    const Rect& r = c.rect;
+    if (c.kind == OnScreenControl::Kind::Stick) {
+        return {{r.x, r.y + r.height + 2, r.width, r.width * 0.1f}, r.width * 0.085f};
+    }
+    return {{r.x + r.width * 0.08f, r.y, r.width * 0.84f, r.height},
+            std::min(r.height * 0.45f, r.width * 0.3f)};
+}
+
+InterfaceRenderer::LabelPlace InterfaceRenderer::guiButtonLabel(const Rect& r, float scale) {
+    // Letters in proportion to the button: the panel's rows, the bigger fold and climb.
+    return {{r.x + 4 * scale, r.y, r.width - 8 * scale, r.height}, r.height * 0.47f};
 }
 
 void InterfaceRenderer::drawFrameStats(const FrameStats& stats, const RenderFigures& drawn,
@@ -324,8 +496,7 @@ void InterfaceRenderer::drawFrameStats(const FrameStats& stats, const RenderFigu
                   "%d renderers\n%d draw calls, %lld triangles",
                   ms, ms > 0 ? 1000.0 / ms : 0.0, stats.medianSimulationMs(), stats.medianHooksMs(),
                   stats.medianDrawingMs(), drawn.renderers, drawn.drawCalls, drawn.triangles);
-    list.AddText(font_ ? font_ : ImGui::GetFont(), 14, {panel.x + 6, panel.y + 4}, rgba(1, 1, 1),
-                 line);
+    list.AddText(drawingFont(14), 14, {panel.x + 6, panel.y + 4}, rgba(1, 1, 1), line);
     const std::vector<double>& history = stats.frameHistoryMs();
     const float base = panel.y + panel.height - 4;
     for (std::size_t i = 0; i < history.size(); ++i) {
@@ -337,31 +508,6 @@ void InterfaceRenderer::drawFrameStats(const FrameStats& stats, const RenderFigu
             break;
         }
     }
-}
-
-bool InterfaceRenderer::pressOverlays(Runtime& runtime, Vector2 point, Vector2 screen) const {
-    if (AdNetworks* ads = runtime.findService<AdNetworks>();
-        ads && ads->pressOverlay(point, screen)) {
-        return true;
-    }
-    if (ImmediateGui* gui = runtime.findService<ImmediateGui>()) {
-        const std::vector<GuiControl>& pass = gui->lastPass();
-        // The last drawn is on top.
-        for (auto it = pass.rbegin(); it != pass.rend(); ++it) {
-            if (!it->rect.contains(point)) {
-                continue;
-            }
-            if (it->kind == GuiControlKind::Button || it->kind == GuiControlKind::Toggle) {
-                gui->queuePress(it->label);
-                return true;
-            }
-            if (it->kind == GuiControlKind::Slider) {
-                gui->queueClick(point);
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 } // namespace canopy

@@ -1,6 +1,12 @@
 #include "app/desktop/OnScreenControls.hpp"
 
+#include "platform/ads/AdNetworks.hpp"
+#include "platform/physics/RaycastVehicle.hpp"
+#include "platform/scene/Runtime.hpp"
+#include "platform/scene/SceneObject.hpp"
 #include "platform/ui/CanvasLayout.hpp"
+#include "platform/ui/ImmediateGui.hpp"
+#include "platform/ui/Interface.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -28,15 +34,9 @@ OnScreenControl stick(std::string label, std::string axisX, std::string axisY, f
     return c;
 }
 
-/// The character's action panel is drawn at fixed pixels whatever the screen: its weapon
-/// block at x 1000 to 1205 from y 260 down to 710 and its gesture rows from x 585 along the
-/// bottom (y 650 to 710). Where the right-hand group would reach into the weapon block it
-/// moves left of it, and the debug strip's rows end short of the blocks at their height.
-constexpr Rect kWeaponBlock{1000, 260, 205, 450};
-constexpr Rect kGestureBlock{585, 650, 415, 60};
 constexpr int kActionButtons = 8;
 
-/// Where the groups go on one screen, in pixels.
+/// Where the groups go on one screen, in pixels of its safe area (from its top left).
 struct ControlPlan {
     float w = 0, h = 0, margin = 0, gap = 0;
     float stick = 0, key = 0, action = 0, pedal = 0, stripW = 0, stripH = 0, fold = 0;
@@ -58,18 +58,13 @@ ControlPlan planControls(int width, int height, float minimumSize) {
     p.stick = side(170);
     p.key = side(60);
     p.action = side(62);
-    p.pedal = side(72);
+    p.pedal = side(110);
     p.stripW = side(42);
     p.stripH = side(30);
     p.fold = side(72);
     p.stickTop = p.h - p.stripH - 2 * p.margin - p.stick;
     p.keyTop = p.h - p.stripH - 3 * p.margin - p.stick - p.key;
     p.right = p.w - p.margin;
-    if (overlaps(
-            Rect{p.right - p.stick, p.keyTop, p.stick, p.h - p.stripH - 2 * p.margin - p.keyTop},
-            kWeaponBlock)) {
-        p.right = kWeaponBlock.x - p.gap;
-    }
     p.leftEdge = p.margin + p.stick + p.gap;
     p.rightEdge = p.right - p.stick - p.gap;
     p.perRow = std::clamp(static_cast<int>((p.rightEdge - p.leftEdge + p.gap) / (p.action + p.gap)),
@@ -80,17 +75,6 @@ ControlPlan planControls(int width, int height, float minimumSize) {
     return p;
 }
 
-/// The end of the debug strip's row at `top`: short of the panel's blocks at its height.
-float stripRowEnd(const ControlPlan& p, float top, float limit) {
-    float end = std::min(p.w - p.margin * 0.5f, limit);
-    for (const Rect& block : {kGestureBlock, kWeaponBlock}) {
-        if (top < block.y + block.height && top + p.stripH > block.y) {
-            end = std::min(end, block.x - p.gap);
-        }
-    }
-    return end;
-}
-
 /// The strip runs right of its fold button, flush with the bottom edge; when the row is full
 /// it goes on in rows above the action buttons, between the sticks.
 Rect stripRect(const ControlPlan& p, int column) {
@@ -98,7 +82,7 @@ Rect stripRect(const ControlPlan& p, int column) {
         const float top =
             row == 0 ? p.h - p.stripH : p.actionTop - static_cast<float>(row) * (p.stripH + p.gap);
         const float from = row == 0 ? p.margin * 0.5f + p.fold + p.gap : p.leftEdge;
-        const float end = stripRowEnd(p, top, row == 0 ? p.w : p.rightEdge);
+        const float end = row == 0 ? p.w - p.margin * 0.5f : p.rightEdge;
         const int fits = std::max(1, static_cast<int>((end - from + p.gap) / (p.stripW + p.gap)));
         if (column < fits) {
             return {from + static_cast<float>(column) * (p.stripW + p.gap), top, p.stripW,
@@ -136,10 +120,10 @@ Rect placeOf(const OnScreenControl& c, const ControlPlan& p, int& button, int& s
     if (c.debug) {
         return stripRect(p, strip++);
     }
-    if (c.pedal) {
-        // Above the camera keys on the right, the throttle outermost.
+    if (c.shows == OnScreenControl::Shows::Driving) {
+        // Where the dash stick is on foot, the throttle outermost, under the right thumb.
         const float edge = p.right - (c.value < 0 ? p.pedal + p.gap : 0.0f);
-        return {edge - p.pedal, p.keyTop - p.gap - p.pedal, p.pedal, p.pedal};
+        return {edge - p.pedal, p.stickTop + p.stick - p.pedal, p.pedal, p.pedal};
     }
     if (c.kind == Kind::Key) {
         const float edge = p.right - (c.name == "Q" ? p.key + p.gap : 0.0f);
@@ -150,10 +134,24 @@ Rect placeOf(const OnScreenControl& c, const ControlPlan& p, int& button, int& s
 
 } // namespace
 
+ControlsSituation OnScreenControls::situationOf(const Runtime& runtime) {
+    const SceneObject* player = runtime.findWithTag("Player");
+    const Interface* ui = runtime.findService<Interface>();
+    const AdNetworks* ads = runtime.findService<AdNetworks>();
+    const ImmediateGui* gui = runtime.findService<ImmediateGui>();
+    ControlsSituation s;
+    s.shown = player != nullptr && !(ui && ui->panelShown()) && !(ads && ads->topOverlay());
+    s.driving = player != nullptr && player->getComponent<RaycastVehicle>() != nullptr;
+    s.panelOpen = gui && std::any_of(gui->lastPass().begin(), gui->lastPass().end(),
+                                     [](const GuiControl& g) { return g.fold && g.on; });
+    return s;
+}
+
 OnScreenControls::OnScreenControls() {
     // Screen-up on the movement stick walks forward (+Vertical); on the dash stick it rolls
     // forward, which the character reads as a negative "DashVertical".
     controls_.push_back(stick("Move", "Horizontal", "Vertical", +1));
+    controls_.back().shows = OnScreenControl::Shows::Always;
     controls_.push_back(stick("Dash", "DashHorizontal", "DashVertical", -1));
     for (const auto& [label, name] : {std::pair{"Jump", "Jump"},
                                       {"Atk L", "AttackL"},
@@ -169,7 +167,7 @@ OnScreenControls::OnScreenControls() {
     controls_.push_back(make(Kind::Key, "E", "E"));
     for (auto [label, value] : {std::pair{"Brake", -1.0f}, {"Gas", 1.0f}}) {
         OnScreenControl pedal = make(Kind::Axis, label, "Vertical", value);
-        pedal.pedal = true;
+        pedal.shows = OnScreenControl::Shows::Driving;
         controls_.push_back(pedal);
     }
     controls_.push_back(make(Kind::Fold, "Debug", ""));
@@ -209,8 +207,9 @@ void OnScreenControls::layout(int width, int height, float minimumSize) {
     // Planned on the 1280 x 720 reference screen and scaled as the interface's canvas is;
     // each control keeps at least `minimumSize` pixels a side, so a finger can hit it on a
     // small screen. The movement stick holds the lower left corner, the dash stick the lower
-    // right with the camera swings above it, the action buttons the lower middle; all keep
-    // clear of the pause button and the countdown along the top edge.
+    // right with the camera swings above it (the pedals take its place while driving), the
+    // action buttons the lower middle; all keep clear of the pause button and the countdown
+    // along the top edge.
     const ControlPlan plan = planControls(width, height, minimumSize);
     int button = 0, strip = 0;
     for (OnScreenControl& c : controls_) {
@@ -224,14 +223,26 @@ const OnScreenControl* OnScreenControls::find(const std::string& label) const {
     return it == controls_.end() ? nullptr : &*it;
 }
 
-void OnScreenControls::setShown(bool shown) {
-    shown_ = shown;
-    releaseInactive();
+void OnScreenControls::follow(const ControlsSituation& situation) {
+    if (!(situation == situation_)) {
+        situation_ = situation;
+        releaseInactive();
+    }
 }
 
-void OnScreenControls::setDriving(bool driving) {
-    driving_ = driving;
-    releaseInactive();
+bool OnScreenControls::active(const OnScreenControl& c) const {
+    if (!situation_.shown || (c.debug && !debugOpen_)) {
+        return false;
+    }
+    switch (c.shows) {
+    case OnScreenControl::Shows::Always:
+        return true;
+    case OnScreenControl::Shows::OnFoot:
+        return !situation_.driving && !situation_.panelOpen;
+    case OnScreenControl::Shows::Driving:
+        return situation_.driving;
+    }
+    return false;
 }
 
 void OnScreenControls::releaseInactive() {

@@ -43,8 +43,8 @@ SceneView SceneView::of(const Runtime& runtime, float aspect) {
         v.eye = t.position();
         v.forward = t.forward();
         v.view = Matrix4::view(v.eye, t.rotation());
-        v.projection = Matrix4::perspective(camera->fieldOfView(), aspect, camera->nearClipPlane(),
-                                            camera->farClipPlane());
+        v.projection = Matrix4::perspective(camera->viewFieldOfView(), aspect,
+                                            camera->nearClipPlane(), camera->farClipPlane());
         v.background = camera->backgroundColor();
     } else {
         v = overview(runtime, aspect);

@@ -257,18 +257,44 @@ StepResult set(ScenarioContext& ctx, Args args) {
 /// The largest headless screen side a scenario may ask for.
 constexpr long long kMaxScreenSide = 16384;
 
+/// The safe area's insets after `screen W H`: left, top, right and bottom, none without them.
+std::optional<ScreenInsets> insetsOf(Args args) {
+    if (args.size() == 2) {
+        return ScreenInsets{};
+    }
+    float side[4] = {};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto pixels = ScenarioContext::readWhole(args[2 + i], 0, kMaxScreenSide);
+        if (!pixels) {
+            return std::nullopt;
+        }
+        side[i] = static_cast<float>(*pixels);
+    }
+    const auto width = ScenarioContext::readWhole(args[0], 1, kMaxScreenSide);
+    const auto height = ScenarioContext::readWhole(args[1], 1, kMaxScreenSide);
+    if (!width || !height || side[0] + side[2] >= static_cast<float>(*width) ||
+        side[1] + side[3] >= static_cast<float>(*height)) {
+        return std::nullopt;
+    }
+    return ScreenInsets{.left = side[0], .top = side[1], .right = side[2], .bottom = side[3]};
+}
+
 StepResult screen(ScenarioContext& ctx, Args args) {
     ctx.runtime().app().setScreenSize(
         static_cast<int>(*ScenarioContext::readWhole(args[0], 1, kMaxScreenSide)),
         static_cast<int>(*ScenarioContext::readWhole(args[1], 1, kMaxScreenSide)));
+    ctx.runtime().app().setSafeInsets(*insetsOf(args));
     return StepResult::ok();
 }
 
 std::string validateScreen(Args args) {
-    return ScenarioContext::readWhole(args[0], 1, kMaxScreenSide) &&
-                   ScenarioContext::readWhole(args[1], 1, kMaxScreenSide)
-               ? ""
-               : "screen needs a width and a height in pixels";
+    if (!ScenarioContext::readWhole(args[0], 1, kMaxScreenSide) ||
+        !ScenarioContext::readWhole(args[1], 1, kMaxScreenSide)) {
+        return "screen needs a width and a height in pixels";
+    }
+    return args.size() == 2 || args.size() == 6
+               ? (insetsOf(args) ? "" : "screen's insets are four whole pixels that leave room")
+               : "screen takes a width and a height, then four insets or none";
 }
 
 void addCommands(ScenarioExtensions& x) {
@@ -292,7 +318,7 @@ void addCommands(ScenarioExtensions& x) {
     x.addCommand("pref", {2, 2, pref, validatePrefValue});
     x.addCommand("call", {1, 16, call});
     x.addCommand("set", {2, 2, set});
-    x.addCommand("screen", {2, 2, screen, validateScreen});
+    x.addCommand("screen", {2, 6, screen, validateScreen});
     x.addCommand("loading", {1, 2, loading, validateLoading});
 }
 

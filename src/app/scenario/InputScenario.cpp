@@ -8,15 +8,18 @@
 //   pointer X Y [down|up|tap] [B]      move the pointer (pixels from the top left), then
 //                                      act on pointer button B (0 primary, 1, 2 middle);
 //                                      the primary button also presses, drags and releases
-//                                      on the widgets there, as the mouse does
+//                                      on what is there, as the window's mouse does (an
+//                                      advertisement, the action panel, else the widgets)
 //   controller "NAME" connect|disconnect   a game controller
 //
 // A tap is down in the next frame and up in the frame after.
 
+#include "app/PointerRelay.hpp"
 #include "app/scenario/ScenarioRunner.hpp"
 #include "platform/input/KeyNames.hpp"
 #include "platform/input/TouchControls.hpp"
 #include "platform/scene/Runtime.hpp"
+#include "platform/ui/ImmediateGui.hpp"
 #include "platform/ui/Interface.hpp"
 
 #include <optional>
@@ -92,22 +95,41 @@ StepResult axisCommand(ScenarioContext& ctx, std::span<const ScenarioToken> args
     return StepResult::ok();
 }
 
-/// The primary button reaches the widgets as the mouse does: pressed, dragged, released.
+/// The primary button reaches the screen as the window's mouse does: a press goes to what
+/// lies over the widgets (an advertisement, the immediate-mode controls) or else to the
+/// widgets; moves and releases go to both.
 void toInterface(ScenarioContext& ctx, Vector2 p, std::optional<InputPress> how) {
     constexpr std::int64_t kMouse = -1;
-    Interface* ui = ctx.runtime().findService<Interface>();
-    if (!ui) {
-        return;
-    }
+    Runtime& runtime = ctx.runtime();
+    Interface* ui = runtime.findService<Interface>();
+    ImmediateGui* gui = runtime.findService<ImmediateGui>();
+    const auto down = [&] {
+        if (!PointerRelay::pressOverWidgets(runtime, kMouse, p) && ui) {
+            ui->pointerDown(kMouse, p);
+        }
+    };
+    const auto up = [&] {
+        if (gui) {
+            gui->pointerUp(kMouse);
+        }
+        if (ui) {
+            ui->pointerUp(kMouse, p);
+        }
+    };
     if (!how) {
-        ui->pointerMove(kMouse, p);
+        if (gui) {
+            gui->pointerMove(kMouse, p);
+        }
+        if (ui) {
+            ui->pointerMove(kMouse, p);
+        }
     } else if (*how == InputPress::Down) {
-        ui->pointerDown(kMouse, p);
+        down();
     } else if (*how == InputPress::Up) {
-        ui->pointerUp(kMouse, p);
+        up();
     } else {
-        ui->pointerDown(kMouse, p);
-        ui->pointerUp(kMouse, p);
+        down();
+        up();
     }
 }
 

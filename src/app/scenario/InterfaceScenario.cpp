@@ -2,10 +2,13 @@
 // interface:
 //
 //   press REF              click a button (or toggle) now, between frames
-//   gui "LABEL"            press the immediate-mode button or toggle drawn with that label,
-//                          answered in the next interface pass
+//   gui "LABEL"            press the immediate-mode button, toggle or hold drawn with that
+//                          label, answered in the next interface pass; one behind a closed
+//                          fold opens the fold first, as a player taps the fold's button
 //   expect text REF "TEXT" | expect interactive REF true|false
-//   expect gui "LABEL" | expect nogui "LABEL"   drawn, or not, in the last interface pass
+//   expect gui "LABEL" | expect nogui "LABEL"   drawn, or not, in the last interface pass (a
+//                          control behind a closed fold counts as drawn, and opens the fold)
+//   expect folded "LABEL"  behind a closed fold in the last pass: neither drawn nor pressed
 //
 // and the readers "value", "text" and "interactive" that `expect value` and these use.
 
@@ -159,8 +162,8 @@ StepResult guiPress(ScenarioContext& ctx, std::span<const ScenarioToken> args) {
     if (!gui) {
         return StepResult::failed("this runtime has no immediate-mode interface");
     }
-    if (!gui->pressableInLastPass(args[0].text)) {
-        return StepResult::failed("no button or toggle \"" + args[0].text +
+    if (!gui->pressableInLastPass(args[0].text) && !gui->openFoldHolding(args[0].text)) {
+        return StepResult::failed("no button, toggle or hold \"" + args[0].text +
                                   "\" was drawn in the last interface pass");
     }
     gui->queuePress(args[0].text);
@@ -177,9 +180,27 @@ Check guiDrawn(ScenarioContext& ctx, std::span<const ScenarioToken> args, bool w
     if (!gui) {
         return Check::failed("this runtime has no immediate-mode interface");
     }
-    const bool drawn = gui->drawnInLastPass(args[0].text) != nullptr;
+    const bool drawn =
+        gui->drawnInLastPass(args[0].text) != nullptr ||
+        (wanted ? gui->openFoldHolding(args[0].text) : gui->foldedInLastPass(args[0].text));
     c.holds = drawn == wanted;
     c.found = drawn ? "drawn in the last interface pass" : "not drawn in the last interface pass";
+    return c;
+}
+
+Check guiFolded(ScenarioContext& ctx, std::span<const ScenarioToken> args) {
+    if (!args[0].quoted) {
+        return Check::of(StepResult::malformed("expect folded needs a quoted label"));
+    }
+    ImmediateGui* gui = immediateGui(ctx);
+    if (!gui) {
+        return Check::failed("this runtime has no immediate-mode interface");
+    }
+    Check c;
+    c.holds = gui->foldedInLastPass(args[0].text);
+    c.found = c.holds                              ? "behind a closed fold"
+              : gui->drawnInLastPass(args[0].text) ? "drawn in the last interface pass"
+                                                   : "not drawn in the last interface pass";
     return c;
 }
 
@@ -203,6 +224,7 @@ void addInterfaceScenario(ScenarioExtensions& x) {
     x.addExpectation("nogui", {1, 1, [](ScenarioContext& ctx, auto args) {
                                    return guiDrawn(ctx, args, false);
                                }});
+    x.addExpectation("folded", {1, 1, guiFolded});
 }
 
 const ScenarioRegistration registration(addInterfaceScenario);

@@ -8,6 +8,8 @@
 //   swipe REF DX DY [SECONDS]     a press at REF's centre dragged by DX, DY screen pixels over
 //                                 SECONDS (0.3), a frame at a time, then released, and a frame
 //   expect rect REF X Y W H [~TOL]    the laid-out rectangle, screen pixels (0.5)
+//   expect guirect "LABEL" X Y W H [~TOL]   where the last interface pass drew the
+//                                 immediate-mode control of that label, screen pixels
 //   expect onscreen REF           shown, inside the screen and wholly inside any scroll view
 //                                 that holds it
 //   expect offscreen REF          not visible at all: hidden, clipped away or off the screen
@@ -22,6 +24,7 @@
 #include "platform/render/ScreenCapture.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/ImmediateGui.hpp"
 #include "platform/ui/Interface.hpp"
 #include "platform/ui/Toggle.hpp"
 
@@ -178,22 +181,39 @@ std::string checkRect(Args args) {
     return {};
 }
 
-Check expectRect(ScenarioContext& ctx, Args args) {
-    const Target t = targetOf(ctx, args[0]);
-    if (t.error) {
-        return Check::of(t.error);
-    }
+/// `r` against the X Y W H [~TOL] that follow the first argument.
+Check rectMatches(const Rect& r, Args args) {
     const auto at = [&](std::size_t i) {
         return static_cast<float>(*ScenarioContext::readNumber(args[i]));
     };
     const float tol = static_cast<float>(args.size() > 5 ? *ScenarioContext::readTolerance(args[5])
                                                          : kDefaultRectTolerance);
-    const Rect r = t.ui->placement(*t.widget).rect;
     Check c;
     c.holds = std::fabs(r.x - at(1)) <= tol && std::fabs(r.y - at(2)) <= tol &&
               std::fabs(r.width - at(3)) <= tol && std::fabs(r.height - at(4)) <= tol;
     c.found = "rect " + describe(r);
     return c;
+}
+
+Check expectRect(ScenarioContext& ctx, Args args) {
+    const Target t = targetOf(ctx, args[0]);
+    if (t.error) {
+        return Check::of(t.error);
+    }
+    return rectMatches(t.ui->placement(*t.widget).rect, args);
+}
+
+Check expectGuiRect(ScenarioContext& ctx, Args args) {
+    if (!args[0].quoted) {
+        return Check::of(StepResult::malformed("expect guirect needs a quoted label"));
+    }
+    const ImmediateGui* gui = ctx.runtime().findService<ImmediateGui>();
+    const GuiControl* drawn = gui ? gui->drawnInLastPass(args[0].text) : nullptr;
+    if (!drawn) {
+        return Check::failed("no control \"" + args[0].text +
+                             "\" was drawn in the last interface pass");
+    }
+    return rectMatches(drawn->rect, args);
 }
 
 Check expectOnscreen(ScenarioContext& ctx, Args args, bool wanted) {
@@ -255,6 +275,7 @@ void addLayoutScenario(ScenarioExtensions& x) {
     x.addCommand("swipe", {3, 4, swipe, checkSwipe});
     x.addCommand("screenshot", {1, 1, screenshot});
     x.addExpectation("rect", {5, 6, expectRect, checkRect});
+    x.addExpectation("guirect", {5, 6, expectGuiRect, checkRect});
     x.addExpectation("onscreen", {1, 1, [](ScenarioContext& ctx, Args args) {
                                       return expectOnscreen(ctx, args, true);
                                   }});

@@ -326,6 +326,7 @@ int runScenarioFile(const CommandLine& cl, const ScenarioHost& host) {
     } else {
         auto runtime = createGameRuntime(options, GameRuntimeKind::Scenario);
         runtime->app().setScreenSize(cl.screenWidth, cl.screenHeight);
+        runtime->app().setSafeInsets(cl.safeArea);
         status = runScenario(*runtime, *script, cl.dt, report);
     }
     if (status != 0) {

@@ -74,18 +74,18 @@ bool AdNetworks::closeOverlay() {
     return simulator_->closeTopOverlay();
 }
 
-Rect AdNetworks::closeControlRect(Vector2 screen) {
+Rect AdNetworks::closeControlRect(const Rect& safeArea) {
     // Big enough for a thumb on a small screen, clear of the corner's rounding.
-    const float side = std::max(40.0f, screen.y / 14.0f);
-    return {screen.x - side - 16, 16, side, side};
+    const float side = std::max(40.0f, safeArea.height / 14.0f);
+    return {safeArea.x + safeArea.width - side - 16, safeArea.y + 16, side, side};
 }
 
-bool AdNetworks::pressOverlay(Vector2 point, Vector2 screen) {
+bool AdNetworks::pressOverlay(Vector2 point, const Rect& safeArea) {
     if (!topOverlay()) {
         return false;
     }
     // An advertisement covers the game: only its close control answers.
-    if (closeControlRect(screen).contains(point)) {
+    if (closeControlRect(safeArea).contains(point)) {
         closeOverlay();
     }
     return true;

@@ -64,13 +64,14 @@ public:
     std::optional<AdOverlay> topOverlay() const;
     /// The player closes the top overlay: its close callbacks run at once. False when none.
     bool closeOverlay();
-    /// Where the top overlay's close control sits on a screen of that size (pixels from the
-    /// top left): a square in the top right corner, the same in the window and headless.
-    static Rect closeControlRect(Vector2 screen);
+    /// Where the top overlay's close control sits (pixels from the screen's top left): a
+    /// square in the top right corner of the screen's safe area (the screen less a notch's
+    /// and rounded corners' margins), the same in the window and headless.
+    static Rect closeControlRect(const Rect& safeArea);
     /// A press at `point` on the pointer path while an overlay is up: the overlay takes it,
     /// and closes when the press is on its close control. False (nothing taken) when no
     /// overlay is up, so the press goes on to the game's own controls.
-    bool pressOverlay(Vector2 point, Vector2 screen);
+    bool pressOverlay(Vector2 point, const Rect& safeArea);
     /// Shows that displayed an ad of the slot (for banners: banners made).
     int shownCount(AdSlot slot) const;
     /// Loads asked for of the slot since the start (a request while one is pending is none).

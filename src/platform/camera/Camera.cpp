@@ -69,8 +69,20 @@ float Camera::aspect() const {
     return p.height > 0 ? p.width / p.height : 1.0f;
 }
 
+float Camera::viewFieldOfView() const {
+    constexpr float kWidest = 16.0f / 9.0f;
+    constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
+    const float a = aspect();
+    if (a >= kWidest || a <= 0) {
+        return fieldOfView_;
+    }
+    const float halfHeight = std::tan(fieldOfView_ * 0.5f / kDegrees) * kWidest / a;
+    return 2 * std::atan(halfHeight) * kDegrees;
+}
+
 Vector2 Camera::halfExtent() const {
-    const float halfHeight = std::tan(fieldOfView_ * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    const float halfHeight =
+        std::tan(viewFieldOfView() * 0.5f * std::numbers::pi_v<float> / 180.0f);
     return {halfHeight * aspect(), halfHeight};
 }
 

@@ -21,8 +21,12 @@ public:
     /// The enabled camera on the first active object tagged "MainCamera", or null.
     static Camera* main(const Runtime& runtime);
 
-    /// Vertical field of view in degrees.
+    /// Vertical field of view in degrees, as set: what a screen 16:9 or wider shows.
     float fieldOfView() const { return fieldOfView_; }
+    /// The vertical field of view the view is drawn and cast with: fieldOfView, or wider on a
+    /// screen narrower than 16:9 (a 4:3 tablet), so that what a 16:9 screen shows from side
+    /// to side still shows, as the interface's canvas keeps the reference screen's width.
+    float viewFieldOfView() const;
     void setFieldOfView(float degrees) { fieldOfView_ = degrees; }
     float nearClipPlane() const { return near_; }
     float farClipPlane() const { return far_; }

@@ -91,6 +91,35 @@ Rect anchoredRect(const Rect& rect, Anchor anchor, const Rect& parentReference,
     return out;
 }
 
+namespace {
+
+/// One axis of `bleedToScreen`: an edge on the safe area's moves out to the screen's.
+void bleedAxis(float& start, float& length, float safeStart, float safeLength, float screenStart,
+               float screenLength) {
+    constexpr float kOnTheEdge = 0.5f;
+    float end = start + length;
+    if (start <= safeStart + kOnTheEdge) {
+        start = std::min(start, screenStart);
+    }
+    if (end >= safeStart + safeLength - kOnTheEdge) {
+        end = std::max(end, screenStart + screenLength);
+    }
+    length = end - start;
+}
+
+} // namespace
+
+Rect bleedToScreen(const Rect& laid, Anchor anchor, const Rect& safeArea, const Rect& screen) {
+    Rect out = laid;
+    if (columnOf(anchor).stretch) {
+        bleedAxis(out.x, out.width, safeArea.x, safeArea.width, screen.x, screen.width);
+    }
+    if (rowOf(anchor).stretch) {
+        bleedAxis(out.y, out.height, safeArea.y, safeArea.height, screen.y, screen.height);
+    }
+    return out;
+}
+
 Rect scaledAboutCentre(const Rect& rect, Vector2 scale) {
     if (scale.x == 1 && scale.y == 1) {
         return rect;

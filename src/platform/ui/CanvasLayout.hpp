@@ -51,6 +51,11 @@ float canvasScale(Vector2 screen);
 Rect anchoredRect(const Rect& rect, Anchor anchor, const Rect& parentReference,
                   const Rect& parentScreen, float scale);
 
+/// A rectangle laid out on the canvas and stretched along an axis to the edges of the safe
+/// area goes on to the screen's edges there: a backdrop covers what a notch takes, while what
+/// it holds keeps to the safe area.
+Rect bleedToScreen(const Rect& laid, Anchor anchor, const Rect& safeArea, const Rect& screen);
+
 /// `rect` scaled by `scale` about its centre (a shrunk object's widget shrinks in place).
 Rect scaledAboutCentre(const Rect& rect, Vector2 scale);
 

@@ -3,6 +3,7 @@
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasLayout.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/Toggle.hpp"
 
@@ -88,15 +89,20 @@ Frame childFrame(Frame own, const Widget& w, const Rect& laid, const Rect& visib
 }
 
 /// Where a widget lands in its parent's frame: anchored, then scaled about its centre by its
-/// object's world scale, and clipped to the parent's clip.
+/// object's world scale, and clipped to the parent's clip. Held on the canvas itself (`bleedTo`
+/// the whole screen), a stretched backdrop reaches past the safe area.
 struct ParentFrame {
     Rect reference, screen;
     std::optional<Rect> clip;
+    std::optional<Rect> bleedTo;
 };
 
 WidgetPlacement placeIn(const Widget& w, const ParentFrame& parent, Vector3 worldScale,
                         float scale) {
-    const Rect laid = anchoredRect(w.rect(), w.anchor(), parent.reference, parent.screen, scale);
+    Rect laid = anchoredRect(w.rect(), w.anchor(), parent.reference, parent.screen, scale);
+    if (parent.bleedTo) {
+        laid = bleedToScreen(laid, w.anchor(), parent.screen, *parent.bleedTo);
+    }
     WidgetPlacement place;
     place.rect = scaledAboutCentre(laid, {worldScale.x, worldScale.y});
     place.visible = parent.clip ? intersection(place.rect, *parent.clip) : place.rect;
@@ -131,6 +137,21 @@ bool Interface::press(Toggle& toggle) {
 Vector2 Interface::screen() const {
     return {static_cast<float>(runtime_.app().screenWidth()),
             static_cast<float>(runtime_.app().screenHeight())};
+}
+
+bool Interface::panelShown() const {
+    const auto holdsButtons = [](const SceneObject& o) {
+        const std::vector<SceneObject*> children = o.children();
+        return std::any_of(children.begin(), children.end(), [](const SceneObject* child) {
+            return child->getComponentInChildren<Button>() != nullptr;
+        });
+    };
+    const std::vector<Placed>& placed = layout();
+    return std::any_of(placed.begin(), placed.end(), [&](const Placed& p) {
+        const auto* image = dynamic_cast<const Image*>(p.widget);
+        return image && image->visible() && image->raycastTarget() && p.place.visible.width > 0 &&
+               p.place.visible.height > 0 && holdsButtons(image->object());
+    });
 }
 
 Rect Interface::safeArea() const {
@@ -181,7 +202,8 @@ void Interface::followMoves() const {
             continue;
         }
         e.rect = w.rect();
-        e.place = placeIn(w, {e.parentReference, e.parentScreen, e.parentClip}, e.worldScale, s);
+        e.place = placeIn(w, {e.parentReference, e.parentScreen, e.parentClip, e.parentBleed},
+                          e.worldScale, s);
         placed_[i].place = e.place;
     }
 }
@@ -190,6 +212,7 @@ void Interface::relayout() const {
     ++layoutCount_;
     structureChanged_ = false;
     laidOutArea_ = safeArea();
+    const Rect screenRect{0, 0, screen().x, screen().y};
     const float s = scale();
     entries_.clear();
     placed_.clear();
@@ -212,18 +235,23 @@ void Interface::relayout() const {
                 continue;
             }
             w->inLayout_ = true;
+            const bool onCanvas =
+                parent.reference == kReferenceRect && parent.screen == laidOutArea_;
+            const std::optional<Rect> bleed =
+                onCanvas ? std::optional<Rect>(screenRect) : std::nullopt;
             Entry e{.widget = Ref<Widget>(w),
                     .parent = object.parent(),
                     .rect = w->rect(),
                     .anchor = static_cast<int>(w->anchor()),
                     .scroll = scrollOf(*w),
                     .worldScale = worldScale,
-                    .place =
-                        placeIn(*w, {parent.reference, parent.screen, parent.clip}, worldScale, s),
+                    .place = placeIn(*w, {parent.reference, parent.screen, parent.clip, bleed},
+                                     worldScale, s),
                     .range = 0,
                     .parentReference = parent.reference,
                     .parentScreen = parent.screen,
                     .parentClip = parent.clip,
+                    .parentBleed = bleed,
                     .holdsOthers = w == frameWidget && object.childCount() > 0};
             if (w == frameWidget) {
                 const Rect laid =

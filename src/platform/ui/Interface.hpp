@@ -102,6 +102,10 @@ public:
     Vector2 screen() const;
     /// Where the canvas is laid out: the screen less its safe-area insets.
     Rect safeArea() const;
+    /// Whether a panel is up: a shown image that stops clicks and holds buttons (a
+    /// briefing, a pause menu, a completion, failure or time-up panel, a conversation). The
+    /// character's controls give way to its buttons.
+    bool panelShown() const;
     /// How many times the layout has been worked out (for tests and benchmarks).
     std::uint64_t layoutCount() const { return layoutCount_; }
 
@@ -131,7 +135,8 @@ private:
         // on its own (see followMoves).
         Rect parentReference, parentScreen;
         std::optional<Rect> parentClip;
-        bool holdsOthers = false; // Its object's children are laid out in its rectangle.
+        std::optional<Rect> parentBleed; // The screen, when the parent frame is the canvas.
+        bool holdsOthers = false;        // Its object's children are laid out in its rectangle.
     };
     struct Press {
         std::int64_t pointer = 0;
