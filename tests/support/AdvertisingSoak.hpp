@@ -121,7 +121,7 @@ private:
             if (closeIn_ < 0) {
                 closeIn_ = framesOf(0.2, 4.0); // Reading it, looking for the X.
             } else if (closeIn_-- == 0) {
-                const Rect x = AdNetworks::closeControlRect(rt().service<Interface>().screen());
+                const Rect x = AdNetworks::closeControlRect(rt().service<Interface>().safeArea());
                 host_.tap({x.x + x.width / 2, x.y + x.height / 2});
                 ++report_.closes;
                 closeIn_ = -1;
