@@ -58,6 +58,14 @@ constexpr float kSmallestLetters = 3;
 /// A line is made this much smaller, at most, to keep it whole rather than break it.
 constexpr float kOneLineShrink = 0.7f;
 
+/// Light letters over the bright sky or fog get a soft dark shadow so they read anywhere in
+/// the world; dark letters (on light buttons) need none. Zero: no shadow.
+ImU32 shadowFor(ImU32 colour) {
+    const ImVec4 c = ImGui::ColorConvertU32ToFloat4(colour);
+    const float light = 0.3f * c.x + 0.59f * c.y + 0.11f * c.z;
+    return light > 0.5f ? rgba(0, 0, 0, 0.55f * c.w) : 0;
+}
+
 } // namespace
 
 ImFont* InterfaceRenderer::measuringFont() const {
@@ -185,6 +193,10 @@ void InterfaceRenderer::text(ImDrawList& list, Rect rect, const char* line, floa
         ImFont* drawing = drawingFont(size);
         const float drawnWide = drawing->CalcTextSizeA(size, FLT_MAX, 0, l.c_str()).x;
         const float drawnSize = drawnWide > wide ? size * wide / drawnWide : size;
+        if (const ImU32 shadow = shadowFor(colour)) {
+            const float offset = std::max(1.0f, std::round(size / 16));
+            list.AddText(drawing, drawnSize, ImVec2(x + offset, y + offset), shadow, l.c_str());
+        }
         list.AddText(drawing, drawnSize, ImVec2(x, y), colour, l.c_str());
         y += size;
     }
