@@ -5,6 +5,7 @@
 #include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 
+#include <algorithm>
 #include <functional>
 
 namespace canopy {
@@ -144,6 +145,32 @@ AdNetworks& AdScript::networks() const {
     return runtime().service<AdNetworks>();
 }
 
+bool AdScript::screenTaken() const {
+    return networks().topOverlay().has_value();
+}
+
+AdScript::LoadPacing& AdScript::pacingOf(Network network) {
+    return pacing_[static_cast<std::size_t>(network)];
+}
+
+void AdScript::requested(Network network) {
+    LoadPacing& pacing = pacingOf(network);
+    pacing.nextAt = runtime().time().unscaledTime() + pacing.delay;
+    pacing.delay = std::min(pacing.delay * 2, kLongestRetrySeconds);
+}
+
+bool AdScript::mayRequest(Network network) {
+    if (isReady(network)) {
+        pacingOf(network) = {}; // It has one to show: the next time it needs one, ask at once.
+        return false;
+    }
+    if (runtime().time().unscaledTime() < pacingOf(network).nextAt) {
+        return false;
+    }
+    requested(network);
+    return true;
+}
+
 void AdScript::logInfo(const std::string& line) {
     runtime().log().info(line);
 }
@@ -191,6 +218,9 @@ void AdScript::onStart() {
     RequestRewardedVideo();
     LoadInterstitialSecond();
     BannerTopCenter();
+    for (Network asked : {Network::Cached, Network::Third, Network::Second}) {
+        requested(asked);
+    }
 }
 
 void AdScript::onDestroy() {
@@ -333,6 +363,12 @@ bool AdScript::isReady(Network network) {
 }
 
 void AdScript::showOn(Network network) {
+    if (screenTaken()) {
+        logInfo("AdScript: an advertisement is on screen already; another waits for a later "
+                "placement");
+        return;
+    }
+    pacingOf(network) = {}; // Spent: its next load is asked for at once.
     AdNetworks& ads = networks();
     switch (network) {
     case Network::Second:
@@ -372,11 +408,17 @@ void AdScript::placement(std::initializer_list<Network> order) {
 
 void AdScript::refill() {
     AdNetworks& ads = networks();
-    ads.cached().cacheInterstitial(CachedAdNetwork::kHomeScreen);
+    if (mayRequest(Network::Cached)) {
+        ads.cached().cacheInterstitial(CachedAdNetwork::kHomeScreen);
+    }
     PrimaryINIT();
-    ads.third().preloadInterstitial();
+    if (mayRequest(Network::Third)) {
+        ads.third().preloadInterstitial();
+    }
     rewardBasedVideo = ads.primary().rewardedVideo();
-    LoadInterstitialSecond();
+    if (mayRequest(Network::Second)) {
+        LoadInterstitialSecond();
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -441,20 +483,20 @@ void AdScript::showSuccessAd() {
 // One network directly.
 
 void AdScript::ShowInterstitialPrimary() {
-    if (interstitial && interstitial->isLoaded()) {
+    if (interstitial && interstitial->isLoaded() && !screenTaken()) {
         interstitial->show();
     }
 }
 
 void AdScript::ShowInterstitialSecond() {
-    if (isLoaded) {
+    if (isLoaded && !screenTaken()) {
         interstitialAdSecond->show();
         isLoaded = false;
     }
 }
 
 void AdScript::ShowInterstitialVideo() {
-    if (networks().video().isReady()) {
+    if (networks().video().isReady() && !screenTaken()) {
         networks().video().show();
     }
 }
@@ -466,6 +508,9 @@ bool AdScript::IsRewardedAdAvailable() {
 void AdScript::ShowRewardedAd() {
     if (IsRewardedAdAvailable()) {
         logInfo("************* Available *************");
+        if (screenTaken()) {
+            return; // Shown when asked again, once the screen is free.
+        }
         rewardBasedVideo->show();
     } else {
         logInfo("************* not Available Requesting New One *************");

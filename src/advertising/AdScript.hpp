@@ -4,10 +4,16 @@
 // ready interstitial and otherwise asks every network to load for next time. Nothing here
 // waits for a network: loads complete later through callbacks. Also keeps the top-centre
 // banner. Reaches the networks through the platform's AdNetworks service.
+//
+// One full-screen advertisement at a time: while one is up, a show is held back (a placement
+// asked for then shows nothing more). And loads are paced: a network without an ad is asked
+// again only after a delay that doubles, from 2 s up to 2 minutes, for as long as it stays
+// without one, so a failing network is never asked on every frame.
 
 #include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"
 
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -103,10 +109,25 @@ protected:
     void onStart() override;
     void onDestroy() override;
 
+    static constexpr double kFirstRetrySeconds = 2;
+    static constexpr double kLongestRetrySeconds = 120;
+
 private:
     enum class Network { Second, Primary, Cached, Video, Third };
 
+    /// When a network may be asked to load again, and how long it waits after that.
+    struct LoadPacing {
+        double nextAt = 0; // Unscaled seconds: the networks load in real time.
+        double delay = kFirstRetrySeconds;
+    };
+
     AdNetworks& networks() const;
+    /// A full-screen advertisement is on the screen.
+    bool screenTaken() const;
+    LoadPacing& pacingOf(Network network);
+    /// Whether `network`, without an ad now, may be asked to load; counts the request.
+    bool mayRequest(Network network);
+    void requested(Network network);
     void takeSettingsIds();
     bool isReady(Network network);
     void showOn(Network network);
@@ -132,6 +153,7 @@ private:
     std::shared_ptr<RewardedVideo> subscribedRewardedVideo_;
     bool isLoaded = false;
     bool didClose = false;
+    std::array<LoadPacing, 5> pacing_{};
 };
 
 } // namespace canopy

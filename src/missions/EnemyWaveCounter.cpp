@@ -95,7 +95,9 @@ void EnemyWaveCounter::levelComplete() {
         runtime().log().error("EnemyCOunter on " + object().path() + ": no GameManager");
         return;
     }
-    mGameManager->levelComplete();
+    if (mGameManager->allowsScheduledEnd("completion", *this)) {
+        mGameManager->levelComplete();
+    }
 }
 
 namespace {

@@ -38,6 +38,7 @@ public:
     void releaseNextGroup();
     void showDeaths();
     void payHeadShotReward();
+    /// The delayed completion: nothing once the level has ended.
     void levelComplete();
 
 protected:

@@ -29,7 +29,9 @@ void FinishLine::completeLevel() {
         runtime().log().error("levelComplete on " + object().path() + ": no GameManager");
         return;
     }
-    mGameManager->levelComplete();
+    if (mGameManager->allowsScheduledEnd("completion", *this)) {
+        mGameManager->levelComplete();
+    }
 }
 
 namespace {

@@ -17,6 +17,7 @@ public:
 
     Ref<GameManager> mGameManager;
 
+    /// The delayed completion: nothing once the level has ended.
     void completeLevel();
 
 protected:

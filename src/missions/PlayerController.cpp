@@ -206,13 +206,13 @@ void PlayerController::PanelActivator() {
 }
 
 void PlayerController::Failed() {
-    if (hasGameManager()) {
+    if (hasGameManager() && mGameManager->allowsScheduledEnd("failure", *this)) {
         mGameManager->levelFailed();
     }
 }
 
 void PlayerController::levelComplete() {
-    if (hasGameManager()) {
+    if (hasGameManager() && mGameManager->allowsScheduledEnd("completion", *this)) {
         mGameManager->levelComplete();
     }
 }

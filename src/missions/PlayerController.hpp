@@ -42,6 +42,7 @@ public:
     void setUpLevel(int levelNum);
     void MissionProgress();
     void PanelActivator();
+    /// The delayed failure and completion: each does nothing once the level has ended.
     void Failed();
     void levelComplete();
 

@@ -112,7 +112,9 @@ void CharacterHealth::failed() {
                                  ": no GameManager to fail the level");
         return;
     }
-    mGameManager->levelFailed();
+    if (mGameManager->allowsScheduledEnd("failure", c_)) {
+        mGameManager->levelFailed();
+    }
 }
 
 } // namespace canopy

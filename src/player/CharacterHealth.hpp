@@ -40,6 +40,7 @@ public:
     void _KnockbackForce(Vector3 knockDirection, int knockBackAmount, int variableAmount);
     void _Death();
     void _Revive();
+    /// The delayed failure after a death: nothing once the level has ended.
     void failed();
 
 private:

@@ -46,6 +46,20 @@ void CharacterInput::read(const TouchControls& c) {
     controllerConnected = !c.connectedControllers().empty();
 }
 
+void CharacterInput::dropActions() {
+    CharacterInput kept;
+    kept.death = death;
+    kept.slowMotionKey = slowMotionKey;
+    kept.pauseKey = pauseKey;
+    kept.injuredKey = injuredKey;
+    kept.headLookKey = headLookKey;
+    kept.pointer = pointer;
+    kept.controllerConnected = controllerConnected;
+    kept.move = move;
+    kept.dash = dash;
+    *this = kept;
+}
+
 void CharacterInput::turnToView(const Transform* view, bool steerDash) {
     Vector3 forward = Vector3::forward();
     if (view) {

@@ -58,6 +58,9 @@ struct CharacterInput {
 
     /// Takes this frame's snapshot; the camera-relative directions are left as they are.
     void read(const TouchControls& controls);
+    /// Keeps only what a dead character still answers: the death button (which revives) and
+    /// the debug keys. Every action and movement input reads as untouched.
+    void dropActions();
     /// Turns the movement axes (and, with `steerDash`, the dash axes) to `view`, flattened;
     /// without a view, to the world's axes.
     void turnToView(const Transform* view, bool steerDash);

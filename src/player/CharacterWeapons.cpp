@@ -141,11 +141,15 @@ void CharacterWeapons::SetSheathLocation(int location) {
 // Entry points and cycling.
 
 void CharacterWeapons::weaponHandler(int num) {
-    _SwitchWeapon(num);
+    if (!c_.health().isDead) {
+        _SwitchWeapon(num);
+    }
 }
 
 void CharacterWeapons::RelaxPlayer() {
-    _SwitchWeapon(-1);
+    if (!c_.health().isDead) {
+        _SwitchWeapon(-1);
+    }
 }
 
 int CharacterWeapons::cycleTwoHandTarget(int stance, int upDown) {
@@ -214,10 +218,23 @@ void CharacterWeapons::cycle() {
 // The general change.
 
 void CharacterWeapons::_SwitchWeapon(int weaponNumber) {
+    if (changeSteps_ > 0) {
+        waitingChange_ = weaponNumber; // The last one asked for is the one made.
+        return;
+    }
     c_.startRoutine(runSwitchWeapon(weaponNumber));
 }
 
+void CharacterWeapons::startWaitingChange() {
+    if (changeSteps_ == 0 && waitingChange_) {
+        const int weaponNumber = *waitingChange_;
+        waitingChange_.reset();
+        _SwitchWeapon(weaponNumber);
+    }
+}
+
 Routine CharacterWeapons::runSwitchWeapon(int w) {
+    const ChangeStep step(*this);
     if (instantWeaponSwitch) {
         _InstantWeaponSwitch(w);
         co_return;
@@ -284,6 +301,7 @@ void CharacterWeapons::_UnSheathWeapon(int weaponNumber) {
 }
 
 Routine CharacterWeapons::runUnSheathWeapon(int w) {
+    const ChangeStep step(*this);
     if (!c_.movement().isMoving) {
         c_.locks().lockBoth(1);
         co_await waitSeconds(0.3);
@@ -351,6 +369,7 @@ void CharacterWeapons::_DualUnSheath(int weaponNumber) {
 }
 
 Routine CharacterWeapons::runDualUnSheath(int w) {
+    const ChangeStep step(*this);
     const int cur = currentWeaponParam();
     if (w == 0) {
         DoWeaponSwitch(-1, -1, -1, -1, false);
@@ -390,6 +409,7 @@ void CharacterWeapons::_SheathWeapon(int weaponNumber, int weaponTo) {
 }
 
 Routine CharacterWeapons::runSheathWeapon(int w, int to) {
+    const ChangeStep step(*this);
     if (!c_.movement().isMoving) {
         c_.locks().lockBoth(1);
     }
@@ -457,6 +477,7 @@ void CharacterWeapons::_DualSheath(int weaponNumber, int weaponTo) {
 }
 
 Routine CharacterWeapons::runDualSheath(int w, int to) {
+    const ChangeStep step(*this);
     const bool bothHold = bothHandsHold();
     if (w == 0 && to == -1) {
         DoWeaponSwitch(-1, -1, 0, -1, true);
@@ -487,6 +508,7 @@ void CharacterWeapons::_InstantWeaponSwitch(int weaponNumber) {
 }
 
 Routine CharacterWeapons::runInstantWeaponSwitch(int w) {
+    const ChangeStep step(*this);
     c_.animator->setInteger("Weapon", -2);
     co_await endOfFrame();
     c_.animator->setTrigger("InstantSwitchTrigger");

@@ -2,7 +2,8 @@
 // The player's character's weapons: twenty weapon objects by number, what each hand holds,
 // the stance the numbers give, the animator's weapon bookkeeping and the choreography of a
 // change (put the old weapon away, draw the new one, and show or hide the objects when the
-// sheath or draw animation raises WeaponSwitch). Part of TamarindController; reads
+// sheath or draw animation raises WeaponSwitch). One change runs at a time: one asked for
+// meanwhile waits, and of those only the last is made. Part of TamarindController; reads
 // CharacterInput's cycling axes.
 //
 // Numbers: -1 put away (relaxed), 0 unarmed, 1 to 6 and 18, 20 two-handed, 7 to 17 and 19
@@ -13,6 +14,7 @@
 #include "player/CharacterPart.hpp"
 
 #include <cstdint>
+#include <optional>
 
 namespace canopy {
 
@@ -74,6 +76,7 @@ public:
     Ref<SceneObject> spear;           // 19
     Ref<SceneObject> twoHandClub;     // 20
 
+    /// The weapon manager's changes; a dead character makes none.
     void weaponHandler(int num);
     void RelaxPlayer();
     void _SwitchWeapon(int weaponNumber);
@@ -111,6 +114,9 @@ public:
 
     /// At creation: every object hidden, relaxed, the animator told no weapon is in hand.
     void start();
+    /// The per-frame step's start of the change last asked for while another ran, once that
+    /// one has ended.
+    void startWaitingChange();
     /// The per-frame step's cycling by the switch axes.
     void cycle();
     /// What any action does first: a relaxed character becomes unarmed.
@@ -121,6 +127,21 @@ public:
     Ref<SceneObject>* weaponObject(int weaponNumber);
 
 private:
+    /// Alive for as long as one routine of a change runs: the routines of one change overlap
+    /// from its start to its end (the wait before a draw outlasts the sheath before it).
+    class ChangeStep {
+    public:
+        explicit ChangeStep(CharacterWeapons& weapons) : weapons_(weapons) {
+            ++weapons_.changeSteps_;
+        }
+        ~ChangeStep() { --weapons_.changeSteps_; }
+        ChangeStep(const ChangeStep&) = delete;
+        ChangeStep& operator=(const ChangeStep&) = delete;
+
+    private:
+        CharacterWeapons& weapons_;
+    };
+
     bool bothHandsHold() const { return !IsNoWeapon(leftWeapon) && !IsNoWeapon(rightWeapon); }
     void showWeapon(int weaponNumber, bool visible);
     /// "Weapon" as the animator reads it now.
@@ -139,6 +160,10 @@ private:
     Routine runInstantWeaponSwitch(int w);
     Routine runWeaponVisibility(int w, bool visible, bool dual);
     Routine runHideAllWeapons(bool timed);
+
+    /// Routines of changes running now; two chains at once would leave two weapons shown.
+    int changeSteps_ = 0;
+    std::optional<int> waitingChange_;
 };
 
 } // namespace canopy

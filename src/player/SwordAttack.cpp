@@ -16,6 +16,35 @@ void SwordAttack::describe(TypeBuilder<SwordAttack>& t) {
 }
 
 void SwordAttack::onTriggerEnter(Collider& other) {
+    touching_.emplace_back(&other);
+    meet(other);
+}
+
+void SwordAttack::onTriggerExit(Collider& other) {
+    std::erase_if(touching_, [&](const Ref<Collider>& c) { return c.get() == &other; });
+}
+
+void SwordAttack::onDisable() {
+    // Hidden, the volume leaves the world; shown again, it enters afresh.
+    touching_.clear();
+}
+
+void SwordAttack::swingReached() {
+    for (const Ref<Collider>& touched : std::vector<Ref<Collider>>(touching_)) {
+        if (!TamarindController::blowArmed()) {
+            return;
+        }
+        if (touched && isTarget(touched->object())) {
+            meet(*touched);
+        }
+    }
+}
+
+bool SwordAttack::isTarget(const SceneObject& o) {
+    return o.compareTag("Tree") || o.compareTag("Stone") || o.compareTag("Enemy");
+}
+
+void SwordAttack::meet(Collider& other) {
     SceneObject& struck = other.object();
     // The blow is read afresh for each tag: a strike disarms it.
     if (struck.compareTag("Tree") && TamarindController::blowArmed()) {

@@ -222,6 +222,7 @@ void TamarindController::onUpdate() {
         combat_.Blocking();
     }
     buttonReactions();
+    weapons_.startWaitingChange();
     weapons_.cycle();
     strafing();
     pointerButtons();
@@ -236,6 +237,10 @@ void TamarindController::onUpdate() {
 
 void TamarindController::Inputs() {
     input_.read(touchControls());
+    if (health_.isDead) {
+        // Actions free themselves 1.6 s after a death, but a body takes none until revived.
+        input_.dropActions();
+    }
 }
 
 void TamarindController::UpdateAnimationSpeed() {

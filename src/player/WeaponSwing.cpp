@@ -4,6 +4,7 @@
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/Transform.hpp"
+#include "player/SwordAttack.hpp"
 
 namespace canopy {
 
@@ -33,6 +34,17 @@ void WeaponSwing::SwingOut() {
     if (holder_) {
         holder_->transform().setLocalPosition(rest_ + Vector3{0, 0, reach});
         swingState_ = animator_ ? animator_->currentStateName() : std::string();
+        strikeWhatTheWeaponsTouch();
+    }
+}
+
+void WeaponSwing::strikeWhatTheWeaponsTouch() {
+    for (std::size_t i = 0; i < holder_->childCount(); ++i) {
+        SceneObject& weapon = holder_->child(i);
+        SwordAttack* attack = weapon.getComponent<SwordAttack>();
+        if (attack && weapon.activeInHierarchy()) {
+            attack->swingReached();
+        }
     }
 }
 

@@ -111,15 +111,31 @@ void GameManager::resumeGame() {
 }
 
 void GameManager::timesUpNow() {
-    AdScript::Instance()->showFailAd();
-    timesUp->setActive(true);
+    // The countdown reports on every frame once it has run out: the advertisement is asked
+    // for when the time-up takes effect, not again on each frame behind its panel, where
+    // every close would bring up the next.
+    if (!timesUp->activeSelf()) {
+        AdScript::Instance()->showFailAd();
+    }
+    showEndPanel(*timesUp);
     runtime().time().setTimeScale(kEndedTimeScale);
 }
 
 void GameManager::levelFailed() {
     AdScript::Instance()->showFailAd();
-    levelFailedMenu->setActive(true);
+    showEndPanel(*levelFailedMenu);
     runtime().time().setTimeScale(kEndedTimeScale);
+}
+
+void GameManager::showEndPanel(SceneObject& panel) {
+    if (panel.activeSelf()) {
+        return; // The time-up reports on every frame; the cover went the first time.
+    }
+    panel.setActive(true);
+    // The end panels let the world show through: the placement's cover must not.
+    if (auto* placement = runtime().findComponent<PlayerPositionManager>()) {
+        placement->hideCover();
+    }
 }
 
 void GameManager::opponentWon() {
@@ -199,6 +215,27 @@ void GameManager::backToMain() {
     Scene = 0;
     AdScript::Instance()->showMainMenuAd();
     runtime().scenes().load("AllScenes");
+}
+
+std::string_view GameManager::endShown() const {
+    if (levelCompleteMenu->activeSelf()) {
+        return "completed";
+    }
+    if (levelFailedMenu->activeSelf()) {
+        return "failed";
+    }
+    return timesUp->activeSelf() ? "timed out" : "";
+}
+
+bool GameManager::allowsScheduledEnd(std::string_view end, const Component& scheduler) {
+    const std::string_view shown = endShown();
+    if (shown.empty()) {
+        return true;
+    }
+    runtime().log().info("GameManager: the " + std::string(end) + " scheduled by " +
+                         scheduler.type().name + " on " + scheduler.object().path() +
+                         " comes after the level " + std::string(shown) + ": ignored");
+    return false;
 }
 
 namespace {

@@ -4,12 +4,15 @@
 // up), pays the reward, grades and stores the stars, unlocks the next level, and leaves for
 // the menu hub with a request code that tells the hub which panel to open. The cash
 // balance is its class-wide value: every change of it goes through earn and spend here.
+// A level ends once: an end that was scheduled (a completion or failure on a delayed call)
+// asks allowsScheduledEnd first, while direct calls do each of their steps every time.
 
 #include "platform/core/Ref.hpp"
 #include "platform/data/Asset.hpp"
 #include "platform/scene/Component.hpp"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace canopy {
@@ -80,11 +83,21 @@ public:
     void restartGame();
     void backToMain();
 
+    /// Whether a completion or failure that `scheduler` scheduled earlier may still take
+    /// effect: not once the level has ended (its completion, failure or time-up panel
+    /// shown). A refusal writes one log line naming the end and its scheduler.
+    bool allowsScheduledEnd(std::string_view end, const Component& scheduler);
+
 protected:
     void onCreate() override;
     void onStart() override;
 
 private:
+    /// How the level ended, as its panels show it; empty while it runs.
+    std::string_view endShown() const;
+    /// Shows the failure or time-up panel, with nothing of the placement's cover under it.
+    void showEndPanel(SceneObject& panel);
+
     int starsReceived = 0;
     bool isPlayerReached = false;
 };

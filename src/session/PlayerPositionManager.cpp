@@ -68,6 +68,10 @@ void PlayerPositionManager::onStart() {
 
 void PlayerPositionManager::playerPosition() {
     setPlayerPosition(currentLevel);
+    hideCover();
+}
+
+void PlayerPositionManager::hideCover() {
     blockOut->setActive(false);
 }
 

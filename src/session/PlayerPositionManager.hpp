@@ -29,6 +29,9 @@ public:
     void playerPosition();
     void showHideLevelItems(int num);
     void setPlayerPosition(int num);
+    /// Takes the cover and its label away, placed or not: an end panel shows over the world
+    /// and its own text only.
+    void hideCover();
 
 protected:
     void onCreate() override;

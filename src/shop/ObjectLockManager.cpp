@@ -68,10 +68,12 @@ void ObjectLockManager::refreshShop() {
 }
 
 void ObjectLockManager::buy(std::size_t slot) {
-    if (!payForItem(runtime().store(), static_cast<int>(slot) + 1, slots[slot].price)) {
+    if (payForItem(runtime().store(), static_cast<int>(slot) + 1, slots[slot].price) ==
+        Purchase::CashShort) {
         ShowOutOfCash();
         return;
     }
+    // Bought now or owned already: either way the card shows it owned.
     ownedFlags[slot] = 1;
     refreshShop();
 }

@@ -32,7 +32,14 @@ void VehicleLockManager::describe(TypeBuilder<VehicleLockManager>& t) {
 }
 
 void VehicleLockManager::onStart() {
-    // The buttons stay as the scene placed them until a purchase.
+    // Like the item shop, the garage opens on the stored keys, so an owned vehicle never
+    // offers its purchase again.
+    for (std::size_t i = 0; i < kShopSlots; ++i) {
+        if (storedAsOwned(runtime().store(), static_cast<int>(i) + 1)) {
+            owned[i] = 1;
+        }
+        slots[i].showOwned(owned[i]);
+    }
     showCash();
 }
 
@@ -41,7 +48,8 @@ void VehicleLockManager::showCash() {
 }
 
 void VehicleLockManager::buy(std::size_t slot) {
-    if (!payForItem(runtime().store(), static_cast<int>(slot) + 1, slots[slot].price)) {
+    if (payForItem(runtime().store(), static_cast<int>(slot) + 1, slots[slot].price) ==
+        Purchase::CashShort) {
         ShowOutOfCash();
         return;
     }

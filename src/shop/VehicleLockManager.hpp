@@ -1,8 +1,9 @@
 #pragma once
 // The garage (registered as "vehicleLockManager"): sells four vehicles at its own fixed
-// prices. Its owned flags live only as long as the component (no stored key tells a vehicle
-// apart), but a purchase writes the owned key of the item with the same number, as the
-// garage cards announce.
+// prices. A purchase writes the owned key of the item with the same number, as the garage
+// cards announce, and the garage opens on those keys: a vehicle whose key reads 1 shows as
+// owned and is never charged again. (The keys are the items' too: no key tells a vehicle
+// apart, so vehicle one shares the knife's, which every install holds.)
 
 #include "platform/core/Ref.hpp"
 #include "platform/scene/Component.hpp"

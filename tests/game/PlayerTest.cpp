@@ -356,6 +356,40 @@ TEST_F(Character, MissingPartsInPlayCostOneErrorLineAndNothingElse) {
     EXPECT_EQ(c.movement().tamarindState, TamarindState::SWIMMING);
 }
 
+TEST_F(Character, ASwingReachingOutStrikesATargetAlreadyTouchedAndNothingElse) {
+    // Standing, the knife's volume already touches a wall and, behind it in touch order, an
+    // enemy: the blow armed after both came in meets the enemy as the swing reaches out, and
+    // the wall, met when it came in, spends no blow.
+    C& c = spawnCharacter();
+    frames(90);
+    SceneObject* knife = c.object().findPath("Weapons/Knife");
+    ASSERT_TRUE(knife && knife->getComponent<SwordAttack>());
+    knife->setActive(true);
+    C::disarmBlow();
+    auto boxAtTheKnife = [&](const char* name, const char* tag) -> SceneObject& {
+        SceneObject& box = runtime->createObject(name);
+        box.setTag(tag);
+        box.transform().setPosition(knife->transform().position());
+        box.addComponent<BoxCollider>().setSize({0.2f, 0.2f, 0.2f});
+        frames(2);
+        return box;
+    };
+    boxAtTheKnife("Wall", "Untagged");
+    SceneObject& rock = boxAtTheKnife("Rock", "Enemy");
+    const char* struck = "SwordAttack on Player/Weapons/Knife: Rock has no CharacterStats";
+    ASSERT_EQ(logged(struck), 0);
+    C::armBlow();
+    knife->getComponent<SwordAttack>()->swingReached();
+    EXPECT_EQ(logged(struck), 1);
+    EXPECT_FALSE(C::blowArmed());
+    runtime->destroy(rock);
+    frames(1);
+    C::armBlow();
+    knife->getComponent<SwordAttack>()->swingReached();
+    EXPECT_TRUE(C::blowArmed()) << "the wall touched before the blow spends none";
+    C::disarmBlow();
+}
+
 TEST_F(Character, ASwingCutShortBringsTheWeaponsBack) {
     C& c = spawnCharacter();
     frames(90); // Past the level start's weapon lock.
@@ -368,6 +402,51 @@ TEST_F(Character, ASwingCutShortBringsTheWeaponsBack) {
     c.health().GetHit(); // Leaves the attack before the swing comes back.
     frames(60);
     EXPECT_NEAR(weapons->transform().localPosition().z, rest.z, 1e-5);
+}
+
+TEST_F(Character, ChangesAskedForInARowEndAtTheLastWithOneWeaponShown) {
+    // The knife, sword and spear (11, 9, 19) asked for a few frames apart, as quick taps of the
+    // weapon button do: at no frame are two shown, and the hand ends with the last one asked.
+    struct Case {
+        std::vector<int> asked;
+        int frameGap;
+        int right;
+        const char* shown; // Null: none.
+    };
+    const Case cases[] = {
+        {{11, 9, 19}, 6, 19, "Weapons/Spear"},
+        {{11, 9}, 1, 9, "Weapons/Sword"},
+        {{19, 11, 9, 11}, 20, 11, "Weapons/Knife"},
+        {{9, -1}, 3, 0, nullptr},
+    };
+    for (const Case& k : cases) {
+        SetUp();
+        C& c = spawnCharacter();
+        frames(90); // Past the start's sheath.
+        auto shownCount = [&] {
+            int n = 0;
+            for (const char* path : {"Weapons/Knife", "Weapons/Sword", "Weapons/Spear"}) {
+                n += c.object().findPath(path)->activeSelf() ? 1 : 0;
+            }
+            return n;
+        };
+        for (const int number : k.asked) {
+            c.weapons().weaponHandler(number);
+            for (int i = 0; i < k.frameGap; ++i) {
+                frames(1);
+                ASSERT_LE(shownCount(), 1) << k.asked.size() << " asked, gap " << k.frameGap;
+            }
+        }
+        for (int i = 0; i < 600; ++i) {
+            frames(1);
+            ASSERT_LE(shownCount(), 1) << k.asked.size() << " asked, gap " << k.frameGap;
+        }
+        EXPECT_EQ(c.weapons().rightWeapon, k.right) << k.asked.back();
+        EXPECT_EQ(shownCount(), k.shown ? 1 : 0) << k.asked.back();
+        if (k.shown) {
+            EXPECT_TRUE(c.object().findPath(k.shown)->activeSelf()) << k.shown;
+        }
+    }
 }
 
 TEST_F(Character, ACameraLookingStraightDownStillSteers) {

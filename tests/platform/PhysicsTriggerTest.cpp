@@ -131,6 +131,30 @@ TEST_F(PhysicsTriggerTest, ChildCollidersOfABodyReportToTheirOwnObjects) {
     EXPECT_EQ(tree.transform().position().z, 3.0f) << "a static collider never moves";
 }
 
+TEST_F(PhysicsTriggerTest, AChildColliderFollowsItsObjectWhileItsBodyStandsStill) {
+    // The swing: the weapons' holder moves ahead and back while the character stands.
+    SceneObject& player = rt.createObject("Player");
+    auto& body = player.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    body.setFreezeRotation(true);
+    player.addComponent<CapsuleCollider>().setCenter({0, 1, 0});
+    SceneObject& holder = rt.createObject("Weapons", &player);
+    boxObject("Knife", {0, 1, 0.75f}, {0.1f, 0.1f, 0.4f}, true, &holder);
+    boxObject("Tree", {0, 1, 1.5f}, {0.6f, 2, 0.6f}, false);
+    steps(3);
+    ASSERT_TRUE(journal.empty());
+    for (int swing = 0; swing < 3; ++swing) {
+        holder.transform().setLocalPosition({0, 0, 0.6f});
+        steps(2);
+        EXPECT_EQ(journal, (Lines{"Knife enter Tree", "Tree enter Knife"})) << swing;
+        journal.clear();
+        holder.transform().setLocalPosition({0, 0, 0});
+        steps(2);
+        EXPECT_EQ(journal, (Lines{"Knife exit Tree", "Tree exit Knife"})) << swing;
+        journal.clear();
+    }
+}
+
 struct VanishCase {
     const char* what;
     std::function<void(Runtime&, SceneObject& walker, SceneObject& zone)> act;

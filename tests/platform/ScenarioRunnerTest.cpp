@@ -76,6 +76,37 @@ TEST(MalformedValue, NonFiniteFloatsAreNotValues) {
     }
 }
 
+TEST(ScenarioExtensionsTable, ASecondCommandOrExpectationOfAWordIsRefusedNamingBoth) {
+    ScenarioExtensions extensions;
+    const auto firstLine = __LINE__ + 1;
+    extensions.addCommand("twice", {1, 1, [](ScenarioContext&, auto) { return StepResult{}; }});
+    extensions.addExpectation("twice", {0, 0, [](ScenarioContext&, auto) { return Check{}; }});
+    for (const bool command : {true, false}) {
+        SCOPED_TRACE(command ? "command" : "expectation");
+        const auto secondLine = __LINE__ + 3;
+        try {
+            if (command) {
+                extensions.addCommand("twice", {2, 3, {}});
+            } else {
+                extensions.addExpectation("twice", {2, 3, {}});
+            }
+            ADD_FAILURE() << "the second registration was accepted";
+        } catch (const std::logic_error& e) {
+            const std::string here = __FILE__;
+            const std::string kind = command ? "command" : "expectation";
+            EXPECT_EQ(std::string(e.what()),
+                      "the scenario " + kind + " \"twice\" is registered twice: at " + here + ":" +
+                          std::to_string(firstLine + (command ? 0 : 1)) + " and at " + here + ":" +
+                          std::to_string(secondLine + (command ? 0 : 2)) +
+                          "; the second is refused");
+        }
+    }
+    // The first registrations stand.
+    EXPECT_EQ(extensions.command("twice")->minArgs, 1u);
+    EXPECT_TRUE(extensions.command("twice")->run);
+    EXPECT_EQ(extensions.expectation("twice")->maxArgs, 0u);
+}
+
 class ScenarioFile : public testing::Test {
 protected:
     void SetUp() override {

@@ -1,6 +1,6 @@
 // Registration by member pointer: the names read from the pointers, the members of a
 // component's parts registered under the component, and the refusal of a name registered
-// twice.
+// twice, in a type or in the registry.
 
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/Component.hpp"
@@ -139,6 +139,32 @@ TEST(TypeRegistration, ASecondFieldOrOperationOfTheSameNameIsRefusedNamingTheTyp
             EXPECT_EQ(e.what(), c.message);
         }
     }
+}
+
+TEST(TypeRegistration, ASecondTypeOfTheSameNameIsRefusedNamingBothAndTheFirstStays) {
+    TypeRegistry registry;
+    auto typeNamed = [](const char* name, std::type_index cpp) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = name;
+        info->cppType = cpp;
+        return info;
+    };
+    registry.add(typeNamed("Probe", typeid(Probe)));
+    try {
+        registry.add(typeNamed("Probe", typeid(PartedProbe)));
+        ADD_FAILURE() << "the second registration was accepted";
+    } catch (const RegistryError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "the type \"Probe\" is registered twice: by canopy::test::(anonymous "
+                  "namespace)::Probe and by canopy::test::(anonymous namespace)::PartedProbe; "
+                  "the second is refused");
+    }
+    // The first stays whole under both indexes; the refused one is in neither.
+    ASSERT_NE(registry.find("Probe"), nullptr);
+    EXPECT_EQ(registry.find("Probe")->cppType, std::type_index(typeid(Probe)));
+    EXPECT_EQ(registry.find<Probe>(), registry.find("Probe"));
+    EXPECT_EQ(registry.find<PartedProbe>(), nullptr);
+    EXPECT_EQ(registry.types().size(), 1u);
 }
 
 TEST(TypeRegistration, AReadOnlyFieldReadsThroughItsReaderAndRefusesWrites) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,12 +23,27 @@ ScenarioExtensions& ScenarioExtensions::global() {
     return extensions;
 }
 
-void ScenarioExtensions::addCommand(std::string name, ScenarioCommandSpec spec) {
-    commands_[std::move(name)] = std::move(spec);
+template <class Spec>
+void ScenarioExtensions::addOnce(std::map<std::string, Registered<Spec>, std::less<>>& table,
+                                 const char* kind, std::string name, Spec spec, std::string where) {
+    if (const auto it = table.find(name); it != table.end()) {
+        throw std::logic_error(std::string("the scenario ") + kind + " \"" + name +
+                               "\" is registered twice: at " + it->second.where + " and at " +
+                               where + "; the second is refused");
+    }
+    table.emplace(std::move(name), Registered<Spec>{std::move(spec), std::move(where)});
 }
 
-void ScenarioExtensions::addExpectation(std::string name, ScenarioExpectSpec spec) {
-    expectations_[std::move(name)] = std::move(spec);
+void ScenarioExtensions::addCommand(std::string name, ScenarioCommandSpec spec, const char* file,
+                                    int line) {
+    addOnce(commands_, "command", std::move(name), std::move(spec),
+            std::string(file) + ":" + std::to_string(line));
+}
+
+void ScenarioExtensions::addExpectation(std::string name, ScenarioExpectSpec spec, const char* file,
+                                        int line) {
+    addOnce(expectations_, "expectation", std::move(name), std::move(spec),
+            std::string(file) + ":" + std::to_string(line));
 }
 
 void ScenarioExtensions::addReader(std::string property, ScenarioReaderFn reader) {
@@ -47,12 +63,12 @@ std::optional<Value> ScenarioExtensions::read(std::string_view property,
 
 const ScenarioCommandSpec* ScenarioExtensions::command(std::string_view name) const {
     const auto it = commands_.find(name);
-    return it == commands_.end() ? nullptr : &it->second;
+    return it == commands_.end() ? nullptr : &it->second.spec;
 }
 
 const ScenarioExpectSpec* ScenarioExtensions::expectation(std::string_view name) const {
     const auto it = expectations_.find(name);
-    return it == expectations_.end() ? nullptr : &it->second;
+    return it == expectations_.end() ? nullptr : &it->second.spec;
 }
 
 namespace {

@@ -142,12 +142,18 @@ struct ScenarioExpectSpec {
 using ScenarioReaderFn = std::function<std::optional<Value>(const RefTarget&)>;
 
 /// Commands (`press`, `network`, ...) and expectations (`expect text`, ...) by first word,
-/// and readers of widget properties for `expect value` and its kin.
+/// and readers of widget properties for `expect value` and its kin. A second command or
+/// expectation of a word already taken is refused (std::logic_error naming the word and
+/// where both were registered), and the first stays.
 class ScenarioExtensions {
 public:
     static ScenarioExtensions& global();
-    void addCommand(std::string name, ScenarioCommandSpec spec);
-    void addExpectation(std::string name, ScenarioExpectSpec spec);
+    // The file and line default to the caller's (the browser build's library has no
+    // std::source_location).
+    void addCommand(std::string name, ScenarioCommandSpec spec, const char* file = __builtin_FILE(),
+                    int line = __builtin_LINE());
+    void addExpectation(std::string name, ScenarioExpectSpec spec,
+                        const char* file = __builtin_FILE(), int line = __builtin_LINE());
     void addReader(std::string property, ScenarioReaderFn reader);
     const ScenarioCommandSpec* command(std::string_view name) const;
     const ScenarioExpectSpec* expectation(std::string_view name) const;
@@ -155,8 +161,16 @@ public:
     std::optional<Value> read(std::string_view property, const RefTarget& target) const;
 
 private:
-    std::map<std::string, ScenarioCommandSpec, std::less<>> commands_;
-    std::map<std::string, ScenarioExpectSpec, std::less<>> expectations_;
+    template <class Spec> struct Registered {
+        Spec spec;
+        std::string where; // "file:line" of the registration.
+    };
+    template <class Spec>
+    static void addOnce(std::map<std::string, Registered<Spec>, std::less<>>& table,
+                        const char* kind, std::string name, Spec spec, std::string where);
+
+    std::map<std::string, Registered<ScenarioCommandSpec>, std::less<>> commands_;
+    std::map<std::string, Registered<ScenarioExpectSpec>, std::less<>> expectations_;
     std::multimap<std::string, ScenarioReaderFn, std::less<>> readers_;
 };
 

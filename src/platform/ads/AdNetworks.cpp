@@ -95,6 +95,10 @@ int AdNetworks::shownCount(AdSlot slot) const {
     return simulator_->shownCount(slot);
 }
 
+int AdNetworks::loadRequests(AdSlot slot) const {
+    return simulator_->loadRequests(slot);
+}
+
 int AdNetworks::liveCount(AdSlot slot) const {
     return simulator_->liveCount(slot);
 }

@@ -74,6 +74,8 @@ public:
     bool pressOverlay(Vector2 point, const Rect& safeArea);
     /// Shows that displayed an ad of the slot (for banners: banners made).
     int shownCount(AdSlot slot) const;
+    /// Loads asked for of the slot since the start (a request while one is pending is none).
+    int loadRequests(AdSlot slot) const;
     /// Ad objects of the slot that still exist and are not disposed.
     int liveCount(AdSlot slot) const;
 

@@ -20,12 +20,12 @@ void SimulatedAd::completeLoad(bool success, const std::string& message) {
     loadCompleted(success, message);
 }
 
-void SimulatedAd::requestLoad() {
+void SimulatedAd::requestLoad(double wait) {
     if (pending_) {
         return;
     }
     if (auto sim = simulator()) {
-        sim->scheduleLoad(*this);
+        sim->scheduleLoad(*this, wait);
     }
 }
 
@@ -79,13 +79,14 @@ std::size_t AdSimulator::addBanner(BannerState banner) {
     return banners_.size() - 1;
 }
 
-void AdSimulator::scheduleLoad(SimulatedAd& ad) {
+void AdSimulator::scheduleLoad(SimulatedAd& ad, double wait) {
+    ++requested_[ad.slot()];
     ad.pending_ = true;
     ad.requestSequence_ = ++sequence_;
     ad.requestedAtFrame_ = frameStarts_;
     if (!scenarioMode_) {
         const AdNetworkSettings& s = config_.settings(networkOf(ad.slot()));
-        ad.dueAt_ = runtime_.time().unscaledTime() + s.loadDelay;
+        ad.dueAt_ = runtime_.time().unscaledTime() + s.loadDelay + wait;
         ad.willFill_ = runtime_.random().value() < s.fillRate;
     }
     if (ad.heldWhileLoading() &&
@@ -218,6 +219,11 @@ bool AdSimulator::closeTopOverlay() {
 int AdSimulator::shownCount(AdSlot slot) const {
     const auto it = shown_.find(slot);
     return it == shown_.end() ? 0 : it->second;
+}
+
+int AdSimulator::loadRequests(AdSlot slot) const {
+    const auto it = requested_.find(slot);
+    return it == requested_.end() ? 0 : it->second;
 }
 
 int AdSimulator::liveCount(AdSlot slot) const {

@@ -49,8 +49,9 @@ public:
     virtual bool heldWhileLoading() const { return false; }
 
 protected:
-    /// Starts a load; a second request while one is pending changes nothing.
-    void requestLoad();
+    /// Starts a load, its outcome due `wait` unscaled seconds later than the network's delay;
+    /// a second request while one is pending changes nothing.
+    void requestLoad(double wait = 0);
     /// When ready: spends the load, raises an overlay, counts the show and returns true.
     bool showOverlay(AdFormat format);
     /// Takes this ad's overlay down without callbacks; false when it had none open.
@@ -105,6 +106,8 @@ public:
     /// Closes the newest overlay with its close callbacks; false when none is open.
     bool closeTopOverlay();
     int shownCount(AdSlot slot) const;
+    /// Loads asked for of the slot (requests made while one is pending do not count).
+    int loadRequests(AdSlot slot) const;
     /// Ads of the slot that still exist and are not disposed or destroyed.
     int liveCount(AdSlot slot) const;
 
@@ -134,7 +137,7 @@ private:
         std::uint64_t since = 0;
     };
 
-    void scheduleLoad(SimulatedAd& ad);
+    void scheduleLoad(SimulatedAd& ad, double wait);
     bool loadIsDue(const SimulatedAd& ad, double now) const;
     void raiseOverlay(SimulatedAd& ad, AdFormat format);
     bool lowerOverlay(const SimulatedAd& ad);
@@ -154,6 +157,7 @@ private:
     std::vector<OverlayEntry> overlays_; // In show order; the last is on top.
     std::vector<BannerState> banners_;
     std::map<AdSlot, int> shown_;
+    std::map<AdSlot, int> requested_;
     std::map<AdSlot, Fill> fill_;
 };
 

@@ -1,13 +1,19 @@
 // A show carries at most one result callback. Tools may report results while the video is
-// on screen; closing it reports "finished" only when no result was reported.
+// on screen; closing it reports "finished" only when no result was reported. A failed load
+// is tried again after a wait that doubles with each failure in a row, as the SDK does.
 
 #include "platform/ads/SimulatedVideoNetwork.hpp"
+
+#include <algorithm>
 
 namespace canopy {
 
 class SimulatedVideoNetwork::Video final : public SimulatedAd {
 public:
     explicit Video(std::weak_ptr<AdSimulator> sim) : SimulatedAd(std::move(sim), AdSlot::Video) {}
+
+    static constexpr double kFirstRetryWait = 2;
+    static constexpr double kLongestRetryWait = 120;
 
     void fetch() { requestLoad(); }
 
@@ -53,13 +59,18 @@ private:
         }
     }
     void loadCompleted(bool success, const std::string&) override {
-        if (!success && !scenarioMode()) {
-            fetch(); // The network keeps trying until it has a video.
+        if (success) {
+            retryWait_ = kFirstRetryWait;
+        } else if (!scenarioMode()) {
+            // The network keeps trying until it has a video, never on every frame.
+            requestLoad(retryWait_);
+            retryWait_ = std::min(retryWait_ * 2, kLongestRetryWait);
         }
     }
 
     ResultCallback onResult_;
     bool resultGiven_ = false;
+    double retryWait_ = kFirstRetryWait;
 };
 
 SimulatedVideoNetwork::SimulatedVideoNetwork(std::weak_ptr<AdSimulator> simulator)

@@ -39,6 +39,7 @@ ObjectSpec DocumentParser::parsePlain(const json& j, const std::string& parentPa
     }
     ObjectSpec spec;
     spec.name = nameOverride ? *nameOverride : j["name"].get<std::string>();
+    spec.source = ctx_.file;
     static const std::set<std::string, std::less<>> known = {"name",   "tag",        "layer",
                                                              "active", "position",   "rotation",
                                                              "scale",  "components", "children"};
@@ -87,7 +88,9 @@ void DocumentParser::addChildrenUnder(ObjectSpec& spec, const json& under, const
     for (const auto& [childPath, entries] : under.items()) {
         ObjectSpec* target = findSpec(spec, childPath);
         if (!target) {
-            throw LoadError(ctx_.file, path, "childrenUnder \"" + childPath + "\": no such child");
+            throw LoadError(ctx_.file, path,
+                            "childrenUnder \"" + childPath + "\": no such child" +
+                                templateNote(spec, ctx_.file));
         }
         if (!entries.is_array()) {
             throw LoadError(ctx_.file, joinDocumentPath(path, childPath),
@@ -244,7 +247,7 @@ void DocumentParser::applyOverrides(ObjectSpec& spec, const json& overrides,
             if (!target) {
                 throw LoadError(ctx_.file, path,
                                 "override \"" + key + "\": no child \"" + key.substr(0, colon) +
-                                    "\"");
+                                    "\"" + templateNote(spec, ctx_.file));
             }
             if (!value.is_boolean()) {
                 throw LoadError(ctx_.file, path,
@@ -264,7 +267,8 @@ void DocumentParser::applyOverrides(ObjectSpec& spec, const json& overrides,
         ObjectSpec* target = findSpec(spec, childPath);
         if (!target) {
             throw LoadError(ctx_.file, path,
-                            "override \"" + key + "\": no child \"" + childPath + "\"");
+                            "override \"" + key + "\": no child \"" + childPath + "\"" +
+                                templateNote(spec, ctx_.file));
         }
         ComponentSpec* component = nullptr;
         for (ComponentSpec& c : target->components) {
@@ -273,11 +277,13 @@ void DocumentParser::applyOverrides(ObjectSpec& spec, const json& overrides,
                 break;
             }
         }
+        const std::string childAt = childPath.empty() ? path : joinDocumentPath(path, childPath);
         if (!component) {
-            throw LoadError(ctx_.file, joinDocumentPath(path, childPath),
-                            "override \"" + key + "\": no " + typeName + " component");
+            throw LoadError(ctx_.file, childAt,
+                            "override \"" + key + "\": no " + typeName + " component" +
+                                templateNote(*target, ctx_.file));
         }
-        setField(*component, joinDocumentPath(path, childPath), fieldName, value, base);
+        setField(*component, childAt, fieldName, value, base);
     }
 }
 

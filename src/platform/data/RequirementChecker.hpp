@@ -22,8 +22,9 @@ public:
 private:
     void checkComponent(const ObjectSpec& spec, const ComponentSpec& c, const std::string& path);
 
-    void checkRequiredField(const ComponentSpec& c, const FieldInfo& f,
-                            const std::string& where) const;
+    /// `note` says which template the object was copied from, if any.
+    void checkRequiredField(const ComponentSpec& c, const FieldInfo& f, const std::string& where,
+                            const std::string& note) const;
 
     bool inObjectOrParents(const TypeInfo& wanted) const;
 

@@ -28,6 +28,11 @@ std::string joinDocumentPath(const std::string& base, const std::string& path) {
     return base.empty() ? path : base + "/" + path;
 }
 
+std::string templateNote(const ObjectSpec& spec, const std::string& file) {
+    return spec.source.empty() || spec.source == file ? std::string()
+                                                      : " (in a copy of " + spec.source + ")";
+}
+
 SceneDocument parseSceneFile(const std::filesystem::path& file, AssetLibrary& assets) {
     const std::string name = file.lexically_relative(assets.root()).generic_string();
     const std::string shown = name.empty() || name.starts_with("..") ? file.string() : name;

@@ -59,6 +59,8 @@ struct ObjectSpec {
     std::vector<ObjectSpec> children;
     /// The file a top-level spec was read from, as load errors name it (empty below the top).
     std::string file;
+    /// The file this object's entry was written in: a template's for the objects of a copy.
+    std::string source;
 };
 
 struct SceneDocument {
@@ -82,6 +84,10 @@ void readAssetFields(Asset& asset, const TypeInfo& type, const nlohmann::json& f
 
 /// Joins a document path prefix and a reference written relative to it; "." is the prefix.
 std::string joinDocumentPath(const std::string& base, const std::string& path);
+
+/// What a load error about `spec` adds when the object was written in a template rather
+/// than in `file`, the file the error names first: " (in a copy of TEMPLATE)", else "".
+std::string templateNote(const ObjectSpec& spec, const std::string& file);
 
 /// Finds the targets of references while checked specs are built; paths are full document
 /// paths. The scene builder provides it; data assets, which hold no references, pass none.

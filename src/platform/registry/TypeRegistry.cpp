@@ -1,5 +1,7 @@
 #include "platform/registry/TypeRegistry.hpp"
 
+#include "platform/core/CppTypeName.hpp"
+
 #include <algorithm>
 
 namespace canopy {
@@ -10,6 +12,12 @@ TypeRegistry& TypeRegistry::global() {
 }
 
 void TypeRegistry::add(std::unique_ptr<TypeInfo> type) {
+    if (const TypeInfo* first = find(type->name)) {
+        // Replacing it would free the entry the C++ type index still points at.
+        throw RegistryError("the type \"" + type->name + "\" is registered twice: by " +
+                            cppTypeName(first->cppType) + " and by " + cppTypeName(type->cppType) +
+                            "; the second is refused");
+    }
     byCppType_[type->cppType] = type.get();
     const std::string name = type->name;
     byName_[name] = std::move(type);

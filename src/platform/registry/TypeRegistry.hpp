@@ -17,6 +17,8 @@ class TypeRegistry {
 public:
     static TypeRegistry& global();
 
+    /// Adds a type; a second type of a name already registered is refused with a
+    /// RegistryError naming the name and both C++ types, and the first stays.
     void add(std::unique_ptr<TypeInfo> type);
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index cppType) const;

@@ -1,5 +1,6 @@
 #include "platform/scene/Runtime.hpp"
 
+#include "platform/core/CppTypeName.hpp"
 #include "platform/data/AssetLibrary.hpp"
 #include "platform/data/LoadError.hpp"
 #include "platform/data/Template.hpp"
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <typeinfo>
 #include <utility>
 
@@ -49,11 +49,7 @@ template <class Work> void timed(double& spent, Work&& work) {
 
 /// A service's class name as a tool prints it: demangled, without the namespace.
 std::string serviceName(const Service& service) {
-    const char* mangled = typeid(service).name();
-    int status = 0;
-    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && plain ? plain : mangled;
-    std::free(plain);
+    const std::string name = cppTypeName(typeid(service));
     const std::size_t colons = name.rfind("::");
     return colons == std::string::npos ? name : name.substr(colons + 2);
 }

@@ -60,10 +60,11 @@ std::string where(const SceneObject& o, const TypeInfo& type) {
     return o.path() + ":" + type.name;
 }
 
-void runChecks(const Component& c, const std::string& file) {
+/// `note` says which template the object was copied from, if any.
+void runChecks(const Component& c, const std::string& file, const std::string& note = {}) {
     for (const auto& check : c.type().checks) {
         if (std::string problem = check(c); !problem.empty()) {
-            throw LoadError(file, where(c.object(), c.type()), problem);
+            throw LoadError(file, where(c.object(), c.type()), problem + note);
         }
     }
 }
@@ -164,7 +165,7 @@ public:
     void setFields() const {
         for (const auto& [object, spec] : built_) {
             for (std::size_t i = 0; i < spec->components.size(); ++i) {
-                setFields(*object->components_[i], spec->components[i]);
+                setFields(*object->components_[i], spec->components[i], *spec);
             }
         }
     }
@@ -172,7 +173,7 @@ public:
     void runChecks() const {
         for (const auto& [object, spec] : built_) {
             for (const auto& c : object->components_) {
-                canopy::runChecks(*c, file_);
+                canopy::runChecks(*c, file_, templateNote(*spec, file_));
             }
         }
     }
@@ -187,12 +188,14 @@ public:
     }
 
 private:
-    void setFields(Component& component, const ComponentSpec& spec) const {
+    void setFields(Component& component, const ComponentSpec& spec,
+                   const ObjectSpec& object) const {
         void* instance = spec.type->instanceOf(component);
         for (const FieldSpec& f : spec.fields) {
             if (!f.field->set(instance, readFieldValue(f, &index_))) {
                 throw LoadError(file_, where(component.object(), *spec.type) + "." + f.field->name,
-                                "value does not fit " + f.field->type.describe());
+                                "value does not fit " + f.field->type.describe() +
+                                    templateNote(object, file_));
             }
         }
     }
