@@ -75,12 +75,13 @@ std::unique_ptr<canopy::DesktopSession> openSession(benchmark::State& state) {
     }
 }
 
-bool startLevel(canopy::DesktopSession& session, int level, benchmark::State& state) {
+bool startLevel(canopy::DesktopSession& session, int level, benchmark::State& state,
+                const std::string& setUp = "") {
     std::string error;
     const auto script =
         canopy::parseScenarioText("bench",
                                   "screen 1280 720\nlevel " + std::to_string(level - 1) +
-                                      "\npress GameManager/Objective/Start\nwait 2\n",
+                                      "\npress GameManager/Objective/Start\n" + setUp + "wait 2\n",
                                   error);
     std::string report;
     if (!script || canopy::runScenario(session.runtime(), *script, 1.0 / 60.0, report) != 0) {
@@ -122,5 +123,41 @@ void BM_DesktopLevelFrame(benchmark::State& state) {
     state.counters["rss_mb"] = residentMegabytes();
 }
 BENCHMARK(BM_DesktopLevelFrame)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->Iterations(240);
+
+} // namespace
+
+namespace {
+
+/// Level one's character on open ground with `count` villagers' elders idling in a grid
+/// before it, all in view of the follow camera.
+std::string charactersInView(int count) {
+    std::string lines = "place PlayerHolder/Player 0,0,-100 0\n";
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "Elder" + std::to_string(i);
+        lines += "spawn templates/actors/talker.json " + std::to_string(-6 + (i % 6) * 2.4) +
+                 ",0," + std::to_string(-92 + (i / 6) * 2.0) + " 180 as " + name + "\nset " + name +
+                 ":ConversationManager.UiPanel Hud\nset " + name +
+                 ":ConversationManager.MissionText Hud/MissionText\nactivate " + name + "\n";
+    }
+    return lines;
+}
+
+void BM_DesktopCharacters(benchmark::State& state) {
+    std::unique_ptr<canopy::DesktopSession> session = openSession(state);
+    const int count = static_cast<int>(state.range(0));
+    if (!session || !startLevel(*session, 1, state, charactersInView(count))) {
+        return;
+    }
+    for (int i = 0; i < 30; ++i) {
+        frame(*session);
+    }
+    for (auto _ : state) {
+        frame(*session);
+    }
+    state.counters["median_ms"] = session->stats().medianFrameMs();
+    state.counters["draw_calls"] = session->sceneFigures().drawCalls;
+    state.counters["triangles"] = static_cast<double>(session->sceneFigures().triangles);
+}
+BENCHMARK(BM_DesktopCharacters)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(240);
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -160,6 +162,67 @@ TEST(ModelReader, RefusesBrokenAndForeignFilesSayingWhy) {
             EXPECT_THROW(describeBytes(bytes), ModelError) << "every runtime finds it";
         } else {
             EXPECT_NO_THROW(describeBytes(bytes)) << "only the full read looks this far";
+        }
+    }
+}
+
+/// A character's file with its description changed by `change`.
+std::string characterWith(const std::function<void(nlohmann::json&)>& change) {
+    const std::string glb = readBytes(fs::path(CANOPY_ASSET_DIR) / "models/villager.glb");
+    std::uint32_t jsonLength = 0;
+    std::memcpy(&jsonLength, glb.data() + 12, 4);
+    nlohmann::json description = nlohmann::json::parse(glb.substr(20, jsonLength));
+    change(description);
+    return glbBytes(description.dump(), glb.substr(20 + jsonLength + 8));
+}
+
+TEST(ModelReader, ReadsACharactersSkinAndClipsAndRefusesWhatItCannotPlay) {
+    const ModelData villager = modelOf(characterWith([](nlohmann::json&) {}));
+    ASSERT_EQ(villager.skins.size(), 1u);
+    EXPECT_EQ(villager.skins[0].parents[0], -1);
+    ASSERT_NE(villager.findClip("Run"), nullptr);
+    EXPECT_NEAR(villager.findClip("Run")->duration, 0.8f, 1e-4f);
+    struct SkinFault {
+        const char* what;
+        std::function<void(nlohmann::json&)> change;
+        const char* message;
+    };
+    const SkinFault faults[] = {
+        {"a clip moving the mesh's node",
+         [](nlohmann::json& d) { d["animations"][0]["channels"][0]["target"]["node"] = 0; },
+         "moves what is not played"},
+        {"a clip scaling a joint",
+         [](nlohmann::json& d) { d["animations"][0]["channels"][0]["target"]["path"] = "scale"; },
+         "moves what is not played"},
+        {"joints listed children first",
+         [](nlohmann::json& d) {
+             auto& joints = d["skins"][0]["joints"];
+             std::reverse(joints.begin(), joints.end());
+         },
+         "before its parent"},
+        {"a vertex on a joint the skin lacks",
+         [](nlohmann::json& d) {
+             auto& skin = d["skins"][0];
+             skin["joints"] = nlohmann::json::array({skin["joints"][0]});
+             skin.erase("inverseBindMatrices");
+         },
+         "names a joint its skin does not have"},
+        {"clips without a skin",
+         [](nlohmann::json& d) {
+             d.erase("skins");
+             for (auto& node : d["nodes"]) {
+                 node.erase("skin");
+             }
+         },
+         "no skin"},
+    };
+    for (const SkinFault& f : faults) {
+        SCOPED_TRACE(f.what);
+        try {
+            modelOf(characterWith(f.change));
+            ADD_FAILURE() << "read";
+        } catch (const ModelError& e) {
+            EXPECT_NE(std::string(e.what()).find(f.message), std::string::npos) << e.what();
         }
     }
 }

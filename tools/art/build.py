@@ -9,13 +9,13 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from canopy_art import (gltf, items, pictures, png, props, rocks, structures,  # noqa: E402
-                        terrain, vegetation, vehicles)
+from canopy_art import (gltf, items, people, pictures, png, props, rocks,  # noqa: E402
+                        structures, terrain, vegetation, vehicles)
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 ASSETS = ROOT / "assets"
 MODEL_FAMILIES = (vegetation.MODELS, rocks.MODELS, structures.MODELS, items.MODELS,
-                  vehicles.MODELS, props.MODELS)
+                  vehicles.MODELS, props.MODELS, people.MODELS)
 
 
 def built_files():

@@ -31,6 +31,8 @@ GpuMesh uploadMesh(std::span<const GpuVertex> vertices, std::span<const std::uin
     attribute(2, 2, GL_FLOAT, GL_FALSE, offsetof(GpuVertex, uv));
     attribute(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(GpuVertex, color));
     attribute(4, 1, GL_FLOAT, GL_FALSE, offsetof(GpuVertex, sway));
+    attribute(14, 4, GL_UNSIGNED_BYTE, GL_FALSE, offsetof(GpuVertex, joints));
+    attribute(15, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(GpuVertex, weights));
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(indices.size());
     return m;
@@ -44,7 +46,9 @@ GpuMesh uploadMesh(const MeshData& shape) {
                             .normal = {v.normal[0], v.normal[1], v.normal[2]},
                             .uv = {v.uv[0], v.uv[1]},
                             .color = {255, 255, 255, 255},
-                            .sway = 0});
+                            .sway = 0,
+                            .joints = {},
+                            .weights = {255, 0, 0, 0}});
     }
     return uploadMesh(vertices, shape.indices);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Triangle meshes on the GPU in the one vertex layout every scene shader reads: position,
-// normal, texture coordinates, a colour and a wind weight (attribute locations 0 to 4).
-// Primitive shapes come in white and still; models bring their own colours and sway.
+// normal, texture coordinates, a colour and a wind weight (attribute locations 0 to 4), and
+// the skin's joints and weights of a character's vertices (14 and 15). Primitive shapes come
+// in white and still; models bring their own colours, sway and skin.
 
 #include "app/desktop/GlHeaders.hpp"
 #include "app/desktop/MeshBuilder.hpp"
@@ -18,6 +19,8 @@ struct GpuVertex {
     float uv[2];
     std::uint8_t color[4];
     float sway;
+    std::uint8_t joints[4];
+    std::uint8_t weights[4]; // Out of 255.
 };
 
 struct GpuMesh {

@@ -43,16 +43,23 @@ void InstanceBatches::add(const DrawItem& item) {
             .texture = item.texture,
             .twoSided = item.twoSided,
             .pictured = item.pictured,
-            .shadowMaps = item.shadowMaps},
+            .shadowMaps = item.shadowMaps,
+            .joints = item.joints,
+            .jointCount = item.jointCount},
            in);
 }
 
 void InstanceBatches::add(const ShadowCaster& caster) {
     Instance in{};
     std::copy(caster.model.m.begin(), caster.model.m.end(), in.model);
-    append(
-        {.mesh = caster.mesh, .texture = 0, .twoSided = false, .pictured = false, .shadowMaps = 0},
-        in);
+    append({.mesh = caster.mesh,
+            .texture = 0,
+            .twoSided = false,
+            .pictured = false,
+            .shadowMaps = 0,
+            .joints = caster.joints,
+            .jointCount = caster.jointCount},
+           in);
 }
 
 void InstanceBatches::upload() {
@@ -89,6 +96,12 @@ void InstanceBatches::useRun(const GlProgram& program, const RunKey& key,
     }
     if (!last || last->shadowMaps != key.shadowMaps) {
         glUniform1i(program.uniform("uShadowMaps"), key.shadowMaps);
+    }
+    if (!last || last->joints != key.joints) {
+        glUniform1i(program.uniform("uSkinned"), key.joints ? 1 : 0);
+        if (key.joints) {
+            glUniformMatrix4fv(program.uniform("uJoints"), key.jointCount, GL_FALSE, key.joints);
+        }
     }
     if (key.pictured && (!last || last->texture != key.texture)) {
         glActiveTexture(GL_TEXTURE0);

@@ -21,9 +21,9 @@ public:
     void add(const ShadowCaster& caster);
     /// Hands the instances to the GPU; call once after the adds, before draw().
     void upload();
-    /// `program`: the lit program in use, told per run whether to look the picture and the
-    /// shadow maps up (null in the shadow pass: no pictures); `cull`: cull back faces where
-    /// the run is not two-sided (and leave culling off where it is).
+    /// `program`: the program in use, told per run whether to look the picture and the
+    /// shadow maps up, and the skinning matrices of a character's run; `cull`: cull back faces
+    /// where the run is not two-sided (and leave culling off where it is).
     void draw(const GlProgram* program, bool cull) const;
 
     int drawCalls() const { return static_cast<int>(batches_.size()); }
@@ -44,6 +44,8 @@ private:
         bool twoSided;
         bool pictured;
         int shadowMaps;
+        const float* joints; // A character's own pose: a run of one.
+        int jointCount;
         bool operator==(const RunKey&) const = default;
     };
     struct Batch {

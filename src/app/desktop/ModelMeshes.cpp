@@ -67,7 +67,10 @@ void addPrimitive(const ModelData& data, const ModelPrimitive& primitive, const 
                                  .uv = {v.uv.x, v.uv.y},
                                  .color = {byteOf(v.color.r * base.r), byteOf(v.color.g * base.g),
                                            byteOf(v.color.b * base.b), byteOf(v.color.a * base.a)},
-                                 .sway = v.sway});
+                                 .sway = v.sway,
+                                 .joints = {v.joints[0], v.joints[1], v.joints[2], v.joints[3]},
+                                 .weights = {byteOf(v.weights[0]), byteOf(v.weights[1]),
+                                             byteOf(v.weights[2]), byteOf(v.weights[3])}});
     }
     for (const std::uint32_t i : primitive.indices) {
         part.indices.push_back(first + i);
@@ -152,6 +155,7 @@ const GpuModel* ModelMeshes::get(const AssetRef<Model>& model) {
         gpu.levels.push_back(uploadLevel(data, data.farRoots));
     }
     measure(data, gpu);
+    gpu.joints = data.skins.empty() ? 0 : static_cast<int>(data.skins.front().joints.size());
     return &models_.emplace(model.get(), std::make_pair(model, std::move(gpu)))
                 .first->second.second;
 }

@@ -35,6 +35,8 @@ struct GpuModel {
     /// A sphere round the full model, in its own space.
     Vector3 centre;
     float radius = 0;
+    /// The skin's joints a pose moves, for a character; 0 for a model that stands as made.
+    int joints = 0;
 
     const ModelLevel& far() const { return levels.back(); }
 };

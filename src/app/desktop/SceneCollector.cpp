@@ -10,6 +10,7 @@
 #include "platform/scene/Runtime.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace canopy {
@@ -20,6 +21,10 @@ namespace {
 constexpr float kFarBelow = 0.12f;
 /// Frames without a move after which a renderer's shadow joins the still map.
 constexpr int kSettleFrames = 20;
+/// How much further than its model's own bounds a posed character may reach (lying, arms out).
+constexpr float kPosedReach = 1.5f;
+/// Steps per unit in which a character's pose changes its shadow.
+constexpr float kPoseSteps = 32;
 
 void mixInto(std::uint64_t& hash, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
@@ -125,14 +130,21 @@ void SceneCollector::addRenderer(const Renderer& renderer, const SceneView& view
     const Material& material = renderer.material();
     const AssetRef<Picture>& picture = material.mainPicture();
     const Vector3 p = t.position();
-    const Surface surface{.color =
-                              picture ? tint(material.color(), picture->color()) : material.color(),
-                          .texture = pictures_.of(picture),
-                          .tiling = picture ? picture->tiling() : Vector2{1, 1},
-                          .swayPhase = p.x * 0.37f + p.z * 0.61f};
+    Surface surface{.color = picture ? tint(material.color(), picture->color()) : material.color(),
+                    .texture = pictures_.of(picture),
+                    .tiling = picture ? picture->tiling() : Vector2{1, 1},
+                    .swayPhase = p.x * 0.37f + p.z * 0.61f};
     ++out.renderers;
     if (const GpuModel* model = models_.get(renderer.model())) {
-        const Matrix4 pose = Matrix4::pose(p, t.rotation(), scale(t.lossyScale(), renderer.size()));
+        const std::optional<DrawnPose>& drawn = renderer.drawnPose();
+        const Matrix4 pose =
+            Matrix4::pose(drawn ? drawn->position : p, drawn ? drawn->rotation : t.rotation(),
+                          scale(t.lossyScale(), renderer.size()));
+        const std::span<const float> joints = renderer.jointMatrices();
+        if (model->joints > 0 && joints.size() == std::size_t(model->joints) * 16) {
+            surface.joints = joints.data();
+            surface.jointCount = model->joints;
+        }
         addModel(*model, pose, surface, view, isStill(renderer, pose), out);
         return;
     }
@@ -160,13 +172,16 @@ DrawItem SceneCollector::itemOf(const GpuMesh* mesh, const Matrix4& pose, const 
 void SceneCollector::addModel(const GpuModel& model, const Matrix4& pose, const Surface& surface,
                               const SceneView& view, bool still, SceneItems& out) {
     const Vector3 centre = pose.transformPoint(model.centre);
-    const float radius = model.radius * largestScale(pose);
+    const float size = model.radius * largestScale(pose);
+    const float radius = size * (surface.joints ? kPosedReach : 1.0f);
     const float depth = dot(centre - view.eye, view.forward);
-    const ModelLevel& level = radius < depth * kFarBelow ? model.far() : model.levels.front();
+    const ModelLevel& level = size < depth * kFarBelow ? model.far() : model.levels.front();
     for (const ModelPart& part : level.parts) {
         DrawItem item = itemOf(&part.mesh, pose, surface, depth, centre, radius);
         item.glow = part.glow;
         item.twoSided = part.twoSided;
+        item.joints = surface.joints;
+        item.jointCount = surface.jointCount;
         std::vector<DrawItem>& pass = part.pass == ModelPass::Water     ? out.water
                                       : part.pass == ModelPass::Blended ? out.blended
                                                                         : out.opaque;
@@ -174,7 +189,13 @@ void SceneCollector::addModel(const GpuModel& model, const Matrix4& pose, const 
     }
     for (const ModelPart& part : model.far().parts) {
         if (part.pass == ModelPass::Opaque && !part.glow) {
-            addCaster(&part.mesh, pose, centre, radius, still, out);
+            addCaster({.mesh = &part.mesh,
+                       .model = pose,
+                       .centre = centre,
+                       .radius = radius,
+                       .joints = surface.joints,
+                       .jointCount = surface.jointCount},
+                      still, out);
         }
     }
 }
@@ -195,17 +216,24 @@ void SceneCollector::addShape(const Renderer& renderer, const Matrix4& pose, Vec
     (surface.color.a < 0.99f ? out.blended : out.opaque).push_back(item);
     // Flat ground and water have nothing below them to shade.
     if (renderer.shape() != RenderShape::Plane && surface.color.a >= 0.99f) {
-        addCaster(&shapes_.coarse[shape], pose, centre, radius, still, out);
+        addCaster(
+            {.mesh = &shapes_.coarse[shape], .model = pose, .centre = centre, .radius = radius},
+            still, out);
     }
 }
 
-void SceneCollector::addCaster(const GpuMesh* mesh, const Matrix4& pose, Vector3 centre,
-                               float radius, bool still, SceneItems& out) {
-    (still ? out.stillCasters : out.movingCasters)
-        .push_back({.mesh = mesh, .model = pose, .centre = centre, .radius = radius});
+void SceneCollector::addCaster(const ShadowCaster& caster, bool still, SceneItems& out) {
+    (still ? out.stillCasters : out.movingCasters).push_back(caster);
     std::uint64_t& signature = still ? out.stillSignature : out.movingSignature;
-    mixInto(signature, &mesh, sizeof mesh);
-    mixInto(signature, pose.m.data(), sizeof(float) * pose.m.size());
+    mixInto(signature, &caster.mesh, sizeof caster.mesh);
+    mixInto(signature, caster.model.m.data(), sizeof(float) * caster.model.m.size());
+    // A character's shadow changes with its pose even where it stands still, but not with
+    // every breath: the pose counts in steps of about 3 cm, so the near map is drawn again
+    // when a limb moves.
+    for (int i = 0; i < caster.jointCount * 16; ++i) {
+        const auto step = static_cast<std::int32_t>(std::lround(caster.joints[i] * kPoseSteps));
+        mixInto(signature, &step, sizeof step);
+    }
 }
 
 void SceneCollector::addColumns(const SceneObject& object, const SceneView& view, SceneItems& out) {

@@ -4,6 +4,8 @@
 // into the opaque, blended and water passes with its material's colour and picture, and as a
 // shadow caster, still or moving. It remembers each renderer's pose between frames: one that
 // carries no body, agent or animator and has not moved for a few frames counts as still.
+// A character's model is drawn in the pose its Renderer holds, and a renderer on a bone
+// where the bone is (its drawn pose), its shadow with it.
 // Trigger volumes show as translucent columns only when asked (the debug switch). The
 // scene's environment is found on the same walk.
 
@@ -54,12 +56,14 @@ private:
         int stillFrames = 0;
         bool movable = false;
     };
-    /// What a renderer's material gives every part it draws.
+    /// What a renderer's material gives every part it draws, and a character's pose.
     struct Surface {
         Color color;
         GLuint texture;
         Vector2 tiling;
         float swayPhase;
+        const float* joints = nullptr;
+        int jointCount = 0;
     };
 
     static DrawItem itemOf(const GpuMesh* mesh, const Matrix4& pose, const Surface& surface,
@@ -69,8 +73,7 @@ private:
                   const SceneView& view, bool still, SceneItems& out);
     void addShape(const Renderer& renderer, const Matrix4& pose, Vector3 extent,
                   const Surface& surface, const SceneView& view, bool still, SceneItems& out);
-    void addCaster(const GpuMesh* mesh, const Matrix4& pose, Vector3 centre, float radius,
-                   bool still, SceneItems& out);
+    void addCaster(const ShadowCaster& caster, bool still, SceneItems& out);
     void addColumns(const SceneObject& object, const SceneView& view, SceneItems& out);
     bool isStill(const Renderer& renderer, const Matrix4& pose);
     void forgetUnseen();

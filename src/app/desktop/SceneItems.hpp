@@ -26,6 +26,8 @@ struct DrawItem {
     float depth = 0;       // Along the view, for sorting.
     Vector3 centre;        // The bounding sphere in the world, for culling.
     float radius = 0;
+    const float* joints = nullptr; // A character's skinning matrices, 16 floats each,
+    int jointCount = 0;            // kept by its Renderer while the frame draws.
 };
 
 struct ShadowCaster {
@@ -33,6 +35,8 @@ struct ShadowCaster {
     Matrix4 model;
     Vector3 centre;
     float radius = 0;
+    const float* joints = nullptr;
+    int jointCount = 0;
 };
 
 struct SceneItems {

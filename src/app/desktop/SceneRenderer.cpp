@@ -156,7 +156,7 @@ void SceneRenderer::drawCasters(const std::vector<ShadowCaster>& casters, const 
         casterBatches_.add(*c);
     }
     glUniformMatrix4fv(depth_.uniform("uViewProjection"), 1, GL_FALSE, light.data());
-    drawPass(casterBatches_, nullptr, false);
+    drawPass(casterBatches_, &depth_, false);
 }
 
 void SceneRenderer::drawPass(InstanceBatches& batches, const GlProgram* program, bool cull) {

@@ -72,7 +72,8 @@ float sunVisible(vec3 still, vec3 near, float bias) {
 )";
 
 /// The vertex layout of GpuMesh, instanced: pose, normal matrix, colour and
-/// (tiling u, tiling v, glow, sway phase).
+/// (tiling u, tiling v, glow, sway phase). A character's run (one instance) is skinned: each
+/// vertex is carried by up to four of its joints' matrices, weighted, before its pose.
 constexpr const char* kInstanced = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -83,6 +84,20 @@ layout(location = 5) in mat4 iModel;
 layout(location = 9) in mat3 iNormalMatrix;
 layout(location = 12) in vec4 iColor;
 layout(location = 13) in vec4 iParams;
+layout(location = 14) in vec4 aJoints;
+layout(location = 15) in vec4 aWeights;
+uniform bool uSkinned;
+uniform mat4 uJoints[32];
+/// The joints' blend that carries the vertex; most of a character's vertices follow one joint
+/// alone, and skip the blend.
+mat4 skinning() {
+    mat4 s = uJoints[int(aJoints.x)];
+    if (aWeights.x < 0.999) {
+        s = s * aWeights.x + uJoints[int(aJoints.y)] * aWeights.y +
+            uJoints[int(aJoints.z)] * aWeights.z + uJoints[int(aJoints.w)] * aWeights.w;
+    }
+    return s;
+}
 uniform mat4 uViewProjection;
 uniform float uTime;
 uniform vec2 uWind;
@@ -106,8 +121,16 @@ out vec4 vFront; // Sky light (rgb) and the sun's share (a) on the front face,
 out vec4 vBack;  // and on the back, for surfaces drawn on both sides.
 flat out float vGlow;
 void main() {
-    vec3 world = swayed((iModel * vec4(aPosition, 1.0)).xyz, aSway, iParams.w);
-    vec3 n = normalize(iNormalMatrix * aNormal);
+    vec3 position = aPosition;
+    vec3 normal = aNormal;
+    if (uSkinned) {
+        // The vertex in its model's space where the character's pose carries it.
+        mat4 skin = skinning();
+        position = (skin * vec4(aPosition, 1.0)).xyz;
+        normal = mat3(skin) * aNormal;
+    }
+    vec3 world = swayed((iModel * vec4(position, 1.0)).xyz, aSway, iParams.w);
+    vec3 n = normalize(iNormalMatrix * normal);
     float wrap = aSway > 0.0 ? 0.45 : 0.0;
     vFront = vec4(skyAndGround(n), sunShare(n, wrap));
     vBack = vec4(skyAndGround(-n), sunShare(-n, wrap));
@@ -308,7 +331,11 @@ void main() {
 
 constexpr const char* kDepthVertexBody = R"(
 void main() {
-    gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));
+    vec4 position = vec4(aPosition, 1.0);
+    if (uSkinned) {
+        position = skinning() * position;
+    }
+    gl_Position = uViewProjection * (iModel * position);
 }
 )";
 

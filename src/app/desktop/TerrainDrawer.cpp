@@ -35,7 +35,9 @@ GpuVertex vertexAt(const HeightField& field, float x, float z, float drop = 0) {
             .normal = {n.x, n.y, n.z},
             .uv = {0, 0},
             .color = {255, 255, 255, 255},
-            .sway = 0};
+            .sway = 0,
+            .joints = {},
+            .weights = {255, 0, 0, 0}};
 }
 
 /// Two triangles turning up from the corners (x0, z0) to (x1, z1).

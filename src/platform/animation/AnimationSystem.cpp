@@ -1,6 +1,8 @@
 #include "platform/animation/AnimationSystem.hpp"
 
 #include "platform/animation/Animator.hpp"
+#include "platform/animation/CharacterPose.hpp"
+#include "platform/data/AssetLibrary.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/scene/RuntimeInternals.hpp"
 
@@ -64,6 +66,19 @@ void AnimationSystem::animateOne(Animator& animator, double deltaTime) {
         if (c && !c->isDestroyRequested()) {
             RuntimeInternals(runtime_).deliverInverseKinematics(*c, 0);
         }
+    }
+    if (alive && runs(animator) && runtime_.assets().readsDrawingData()) {
+        pose(animator);
+    }
+}
+
+void AnimationSystem::pose(Animator& animator) {
+    if (!animator.poseSought_) {
+        animator.poseSought_ = true;
+        animator.pose_ = CharacterPose::find(animator);
+    }
+    if (animator.pose_) {
+        animator.pose_->update(animator);
     }
 }
 

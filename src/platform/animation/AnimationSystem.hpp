@@ -3,7 +3,8 @@
 // an active object, in the runtime's dispatch order: transitions and clip time, then the
 // events the clip passed (each calls the operation of that name on every component of the
 // animator's object that has one), root motion while it is on, then the IK pass
-// (onInverseKinematics(0) on each component of the object). Depends on the runtime only.
+// (onInverseKinematics(0) on each component of the object), and last, where the runtime
+// draws, the pose of the character's skinned model (CharacterPose). Depends on the runtime.
 //
 // Add it to the runtime before any service whose beginFrame can set triggers (input,
 // widgets): its beginFrame opens the frame that `expect fired` looks at.
@@ -31,6 +32,7 @@ public:
 private:
     void animateOne(Animator& animator, double deltaTime);
     void raiseEvent(Animator& animator, const std::string& operation);
+    void pose(Animator& animator);
 
     Runtime& runtime_;
     std::uint64_t frameStamp_ = 0;

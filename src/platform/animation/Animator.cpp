@@ -1,6 +1,7 @@
 #include "platform/animation/Animator.hpp"
 
 #include "platform/animation/AnimationSystem.hpp"
+#include "platform/animation/CharacterPose.hpp"
 #include "platform/data/AssetTraits.hpp"
 #include "platform/registry/TypeBuilder.hpp"
 #include "platform/scene/Runtime.hpp"
@@ -11,6 +12,9 @@
 #include <cmath>
 
 namespace canopy {
+
+Animator::Animator() = default;
+Animator::~Animator() = default;
 
 void Animator::describe(TypeBuilder<Animator>& t) {
     using A = Animator;
@@ -141,13 +145,18 @@ void Animator::setController(AssetRef<AnimatorController> controller) {
 
 void Animator::onEnable() {
     restart();
+    poseSought_ = false;
 }
 
 void Animator::restart() {
     enterState(controller_ ? controller_->entryState() : -1);
 }
 
-void Animator::enterState(int index) {
+void Animator::enterState(int index, double blend) {
+    blend_ =
+        blend > 0 && state_ >= 0
+            ? AnimatorBlend{.from = state_, .fromTime = stateTime_, .length = blend, .elapsed = 0}
+            : AnimatorBlend{};
     state_ = index;
     stateTime_ = 0;
     justEntered_ = true;
@@ -226,7 +235,7 @@ void Animator::advance(double deltaTime, std::vector<std::string>& events) {
                 resetTrigger(c.parameter);
             }
         }
-        enterState(t->to);
+        enterState(t->to, t->blend);
     }
     const double played = deltaTime * std::max(0.0f, speed_);
     if (played <= 0) {
@@ -234,6 +243,8 @@ void Animator::advance(double deltaTime, std::vector<std::string>& events) {
     }
     const double from = stateTime_;
     stateTime_ += played;
+    blend_.fromTime += played;
+    blend_.elapsed += played;
     collectEvents(from, stateTime_, justEntered_, events);
     justEntered_ = false;
 }

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,9 +39,27 @@ struct IKGoalState {
     float rotationWeight = 0;
 };
 
+/// The state the drawn pose is passing from: its index (-1: none), how long it had played,
+/// and how far into the transition's blend the playing state has come.
+struct AnimatorBlend {
+    int from = -1;
+    double fromTime = 0;
+    double length = 0;
+    double elapsed = 0;
+
+    /// How much of the pose is the playing state's, 0 to 1.
+    float weight() const {
+        return from < 0 || elapsed >= length ? 1.0f : static_cast<float>(elapsed / length);
+    }
+};
+
+class CharacterPose;
+
 class Animator : public Component {
 public:
     static void describe(TypeBuilder<Animator>& t);
+    Animator();
+    ~Animator() override;
 
     // Parameters.
     void setBool(const std::string& name, bool value);
@@ -73,10 +92,17 @@ public:
 
     /// The playing state; null without a controller or states.
     const AnimatorStateSpec* currentState() const;
+    /// The playing state's index in the controller; -1 without one.
+    int currentStateIndex() const { return currentState() ? state_ : -1; }
     /// The playing state's name, or empty.
     std::string currentStateName() const;
     /// Seconds the playing state has played (scaled by speed), not wrapped for loops.
     double stateTime() const { return stateTime_; }
+    /// The drawn pose of the character's skinned model, where the runtime draws; null in a
+    /// headless run and for an animator without one.
+    const CharacterPose* characterPose() const { return pose_.get(); }
+    /// The blend of the drawn pose out of the state played before the last transition.
+    const AnimatorBlend& blend() const { return blend_; }
 
     // Inverse kinematics; goals are cleared before each pass, so set them from
     // onInverseKinematics. The getters read what the last pass left.
@@ -112,7 +138,7 @@ private:
     void beginIKPass();
 
     void restart();
-    void enterState(int index);
+    void enterState(int index, double blend = 0);
     const AnimatorTransitionSpec* findTransition() const;
     bool holds(const AnimatorCondition& condition) const;
     void collectEvents(double from, double to, bool includeFrom,
@@ -135,6 +161,10 @@ private:
     int state_ = -1;
     double stateTime_ = 0;
     bool justEntered_ = true; // Events at time 0 fire on the first advance.
+    AnimatorBlend blend_;
+    /// The drawn skeleton's pose, made by the animation service where the runtime draws.
+    std::unique_ptr<CharacterPose> pose_;
+    bool poseSought_ = false; // Whether a skinned model has been looked for since enabling.
     std::array<IKGoalState, 4> goals_{};
     Vector3 lookAtPosition_;
     float lookAtWeight_ = 0;

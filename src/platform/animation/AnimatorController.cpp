@@ -171,10 +171,12 @@ void AnimatorController::readParameter(const std::string& line) {
 void AnimatorController::readState(const std::string& line) {
     const auto w = words(line);
     if (w.size() < 2) {
-        throw LineError("expected NAME LENGTH [loop] [root X Y Z] [event TIME OPERATION]...");
+        throw LineError(
+            "expected NAME LENGTH [loop] [root X Y Z] [clip CLIP] [event TIME OPERATION]...");
     }
     AnimatorStateSpec s;
     s.name = std::string(w[0]);
+    s.clip = s.name;
     s.length = number(w[1], "length");
     if (s.length <= 0) {
         throw LineError("a state's length is above 0");
@@ -187,6 +189,8 @@ void AnimatorController::readState(const std::string& line) {
                               static_cast<float>(number(w[i + 2], "root velocity")),
                               static_cast<float>(number(w[i + 3], "root velocity"))};
             i += 3;
+        } else if (w[i] == "clip" && i + 1 < w.size()) {
+            s.clip = std::string(w[++i]);
         } else if (w[i] == "event" && i + 2 < w.size()) {
             const double time = number(w[i + 1], "event time");
             if (time < 0 || time > s.length) {
@@ -196,7 +200,7 @@ void AnimatorController::readState(const std::string& line) {
             i += 2;
         } else {
             throw LineError("unexpected \"" + std::string(w[i]) +
-                            "\" (loop, root X Y Z or event TIME OPERATION)");
+                            "\" (loop, root X Y Z, clip CLIP or event TIME OPERATION)");
         }
     }
     if (findState(s.name) >= 0) {
@@ -300,10 +304,21 @@ void AnimatorController::readTransition(const std::string& line) {
         throw LineError("a transition names the state it goes to");
     }
     t.to = requireState(target[0]);
-    if (target.size() == 3 && target[1] == "at" && target[2] == "end") {
+    std::size_t next = 1;
+    if (target.size() >= 3 && target[1] == "at" && target[2] == "end") {
         t.atEnd = true;
-    } else if (target.size() != 1) {
-        throw LineError("after the target state: \"at end\" and/or \"when CONDITION\"");
+        next = 3;
+    }
+    if (target.size() == next + 2 && target[next] == "blend") {
+        t.blend = number(target[next + 1], "blend");
+        next += 2;
+        if (t.blend < 0) {
+            throw LineError("a blend lasts 0 seconds or more");
+        }
+    }
+    if (target.size() != next) {
+        throw LineError(
+            "after the target state: \"at end\", \"blend SECONDS\" and/or \"when CONDITION\"");
     }
     if (when != std::string_view::npos) {
         for (std::string_view c : split(conditions, "&&")) {

@@ -20,11 +20,15 @@
 // parameters   KIND NAME [= DEFAULT]; KIND is bool, int, float or trigger; NAME is the rest
 //              of the line and may hold spaces ("Velocity Z"); defaults are false / 0.
 // entry        the state a (re)started animator plays first; the first state when absent.
-// states       NAME LENGTH [loop] [root X Y Z] [event TIME OPERATION]...; LENGTH in seconds
-//              (above 0), root velocity in the object's own axes (units per second), event
+// states       NAME LENGTH [loop] [root X Y Z] [clip CLIP] [event TIME OPERATION]...; LENGTH
+//              in seconds (above 0), root velocity in the object's own axes (units per
+//              second), the clip of the character's model that poses it (the state's own
+//              name when not given; the clip is stretched to the state's length), event
 //              times from 0 to LENGTH. A state's name is one word.
-// transitions  FROM -> TO [at end] [when CONDITION && CONDITION ...]; FROM is a state or
-//              "any". "at end" waits until the state has played its length once. Conditions:
+// transitions  FROM -> TO [at end] [blend SECONDS] [when CONDITION && CONDITION ...]; FROM is
+//              a state or "any". "at end" waits until the state has played its length once;
+//              the drawn pose passes from the old state's clip to the new one's over the
+//              blend (0.15 s when not given; it changes nothing else). Conditions:
 //              NAME (a trigger is set, a bool is true), !NAME (a bool is false), or
 //              NAME OP VALUE with OP one of == != > < >= <= (bools take true/false and only
 //              == and !=; ints take whole numbers). A transition needs "at end" or a condition.
@@ -65,6 +69,7 @@ struct AnimatorStateSpec {
     double length = 1;
     bool loop = false;
     Vector3 rootVelocity;
+    std::string clip;                       // The model's clip that poses the state.
     std::vector<AnimationEventSpec> events; // In file order.
 };
 
@@ -80,7 +85,9 @@ struct AnimatorTransitionSpec {
     static constexpr int kAnyState = -1;
     int from = kAnyState; // A state index, or kAnyState.
     int to = 0;
+    static constexpr double kDefaultBlend = 0.15;
     bool atEnd = false;
+    double blend = kDefaultBlend; // Seconds over which the drawn pose passes to the new state.
     std::vector<AnimatorCondition> conditions;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/math/Vector2.hpp"
 #include "platform/math/Vector3.hpp"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ struct ModelVertex {
     Color color; // Vertex colour, white where the file has none.
     /// How far the wind moves this vertex, 0 (rooted) to 1 (a leaf tip).
     float sway = 0;
+    /// The skin's joints that move this vertex and how much each does (summing to 1).
+    std::array<std::uint8_t, 4> joints{};
+    std::array<float, 4> weights{1, 0, 0, 0};
 };
 
 struct ModelPrimitive {
@@ -62,6 +66,35 @@ struct ModelNode {
     std::vector<int> children;
 };
 
+/// A 4 x 4 matrix, column-major, in the scene's axes.
+using ModelMatrix = std::array<float, 16>;
+
+struct ModelSkin {
+    std::vector<int> joints;  // Node indices, each joint after its parent.
+    std::vector<int> parents; // Per joint: the index of its parent joint; -1 for a root.
+    /// Per joint: from the model's space to the joint's own in the pose the mesh was made in.
+    std::vector<ModelMatrix> inverseBind;
+    /// The index of the joint of that node name; -1 when the skin has none.
+    int findJoint(const std::string& name, const std::vector<ModelNode>& nodes) const;
+};
+
+enum class ChannelPath { Translation, Rotation };
+
+/// One joint's keys: times in seconds, rising, and a translation (3 floats) or a turn
+/// (quaternion x y z w) at each.
+struct ModelChannel {
+    int joint = 0; // Into ModelSkin::joints.
+    ChannelPath path = ChannelPath::Rotation;
+    std::vector<float> times;
+    std::vector<float> values;
+};
+
+struct ModelClip {
+    std::string name;
+    float duration = 0; // The last key's time.
+    std::vector<ModelChannel> channels;
+};
+
 struct ModelData {
     std::vector<ModelNode> nodes;
     /// The nodes of the default scene that have no parent, in file order.
@@ -70,6 +103,12 @@ struct ModelData {
     std::vector<int> farRoots;
     std::vector<ModelMesh> meshes;
     std::vector<ModelMaterial> materials;
+    /// Empty, or the one skin of a character and its clips.
+    std::vector<ModelSkin> skins;
+    std::vector<ModelClip> clips;
+
+    /// The clip of that name; null when the model has none.
+    const ModelClip* findClip(const std::string& name) const;
 };
 
 } // namespace canopy

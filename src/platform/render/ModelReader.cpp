@@ -22,6 +22,8 @@ namespace {
 /// Far more than any of the game's models; a file beyond it is refused before it costs memory.
 constexpr std::size_t kMaxVertices = std::size_t{1} << 22;
 constexpr std::size_t kMaxNodeDepth = 64;
+/// As many joints as a character's skinning palette holds.
+constexpr std::size_t kMaxJoints = 32;
 
 /// One accessor's elements after every range is checked.
 struct ElementView {
@@ -59,6 +61,8 @@ int componentsOf(int type) {
         return 3;
     case TINYGLTF_TYPE_VEC4:
         return 4;
+    case TINYGLTF_TYPE_MAT4:
+        return 16;
     default:
         return 0;
     }
@@ -146,6 +150,24 @@ Floats readFloats(const tinygltf::Model& m, int index, const std::string& what,
     for (std::size_t i = 0; i < e.count; ++i) {
         for (int c = 0; c < e.components; ++c) {
             out.values.push_back(componentValue(e.data + i * e.stride + std::size_t(c) * bytes, e));
+        }
+    }
+    return out;
+}
+
+/// Whole numbers (joint indices) as floats: unsigned bytes or shorts, not normalised.
+Floats readWholeNumbers(const tinygltf::Model& m, int index, const std::string& what) {
+    const ElementView e = elementView(m, index, what);
+    const bool whole = !e.normalized && (e.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
+                                         e.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT);
+    if (!whole || e.components != 4) {
+        throw ModelError(accessorName(index, what) + " is not of the type " + what + " needs");
+    }
+    const std::size_t bytes = componentBytes(e.componentType);
+    Floats out{.values = {}, .count = e.count, .components = 4};
+    for (std::size_t i = 0; i < e.count; ++i) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            out.values.push_back(componentValue(e.data + i * e.stride + c * bytes, e));
         }
     }
     return out;
@@ -277,6 +299,41 @@ void fillVertices(const tinygltf::Model& m, const tinygltf::Primitive& source,
     }
 }
 
+/// Which joints move each vertex and how much; the indices are checked against the skin
+/// once it is read.
+void fillSkinWeights(const tinygltf::Model& m, const tinygltf::Primitive& source,
+                     ModelPrimitive& out) {
+    const auto joints = source.attributes.find("JOINTS_0");
+    const std::size_t n = out.vertices.size();
+    const Floats weights = optionalAttribute(m, source, "WEIGHTS_0", {4}, true, n);
+    if (joints == source.attributes.end()) {
+        return;
+    }
+    const Floats indices = readWholeNumbers(m, joints->second, "JOINTS_0");
+    if (indices.count != n || weights.count != n) {
+        throw ModelError("JOINTS_0 and WEIGHTS_0 do not give one value per vertex");
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        ModelVertex& v = out.vertices[i];
+        float sum = 0;
+        for (std::size_t c = 0; c < 4; ++c) {
+            const float joint = indices.values[i * 4 + c];
+            v.joints[c] = static_cast<std::uint8_t>(std::min(joint, 255.0f));
+            v.weights[c] = weights.values[i * 4 + c];
+            sum += v.weights[c];
+            if (joint > 255.0f) {
+                throw ModelError("JOINTS_0 names a joint past the 256 a character may have");
+            }
+        }
+        if (sum <= 0) {
+            throw ModelError("WEIGHTS_0 leaves a vertex with no joint to follow");
+        }
+        for (float& w : v.weights) {
+            w /= sum;
+        }
+    }
+}
+
 ModelPrimitive readPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& source,
                              std::size_t& vertexBudget) {
     if (source.mode != TINYGLTF_MODE_TRIANGLES && source.mode != -1) {
@@ -313,6 +370,7 @@ ModelPrimitive readPrimitive(const tinygltf::Model& m, const tinygltf::Primitive
         std::swap(p.indices[i + 1], p.indices[i + 2]); // Mirrored, so the order turns too.
     }
     fillVertices(m, source, p);
+    fillSkinWeights(m, source, p);
     if (source.material >= static_cast<int>(m.materials.size())) {
         throw ModelError("holds a primitive whose material it does not have");
     }
@@ -398,6 +456,148 @@ void readTree(const tinygltf::Model& m, ModelData& data) {
     }
 }
 
+/// The parent of every node that has one; -1 for the others.
+std::vector<int> nodeParents(const ModelData& data) {
+    std::vector<int> parents(data.nodes.size(), -1);
+    for (std::size_t n = 0; n < data.nodes.size(); ++n) {
+        for (const int child : data.nodes[n].children) {
+            parents[static_cast<std::size_t>(child)] = static_cast<int>(n);
+        }
+    }
+    return parents;
+}
+
+/// A matrix of the file's axes in the scene's: x mirrored on both sides (S M S).
+ModelMatrix mirrored(const float* m) {
+    ModelMatrix out{};
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            const bool flips = (row == 0) != (column == 0);
+            out[static_cast<std::size_t>(column * 4 + row)] =
+                flips ? -m[column * 4 + row] : m[column * 4 + row];
+        }
+    }
+    return out;
+}
+
+void readJointTree(const tinygltf::Skin& source, const ModelData& data, ModelSkin& skin) {
+    const std::vector<int> parents = nodeParents(data);
+    for (const int node : source.joints) {
+        if (node < 0 || static_cast<std::size_t>(node) >= data.nodes.size()) {
+            throw ModelError("its skin names a joint node it does not have");
+        }
+        const int parentNode = parents[static_cast<std::size_t>(node)];
+        int parent = -1;
+        for (std::size_t j = 0; j < skin.joints.size(); ++j) {
+            parent = skin.joints[j] == parentNode ? static_cast<int>(j) : parent;
+        }
+        if (parentNode >= 0 && parent < 0) {
+            throw ModelError("its skin lists joint \"" +
+                             data.nodes[static_cast<std::size_t>(node)].name +
+                             "\" before its parent, or under a node that is not a joint");
+        }
+        skin.joints.push_back(node);
+        skin.parents.push_back(parent);
+    }
+}
+
+void readSkin(const tinygltf::Model& m, ModelData& data) {
+    if (m.skins.empty()) {
+        return;
+    }
+    if (m.skins.size() > 1 || m.skins[0].joints.empty() || m.skins[0].joints.size() > kMaxJoints) {
+        throw ModelError("has more than one skin, or a skin of no joints or more than " +
+                         std::to_string(kMaxJoints));
+    }
+    ModelSkin& skin = data.skins.emplace_back();
+    readJointTree(m.skins[0], data, skin);
+    const std::size_t count = skin.joints.size();
+    skin.inverseBind.assign(count, ModelMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    if (m.skins[0].inverseBindMatrices >= 0) {
+        const Floats binds =
+            readFloats(m, m.skins[0].inverseBindMatrices, "inverseBindMatrices", {16}, false);
+        if (binds.count != count) {
+            throw ModelError("its skin does not give one inverse bind matrix per joint");
+        }
+        for (std::size_t j = 0; j < count; ++j) {
+            skin.inverseBind[j] = mirrored(&binds.values[j * 16]);
+        }
+    }
+    for (const ModelMesh& mesh : data.meshes) {
+        for (const ModelPrimitive& p : mesh.primitives) {
+            for (const ModelVertex& v : p.vertices) {
+                for (std::size_t c = 0; c < 4; ++c) {
+                    if (v.weights[c] > 0 && v.joints[c] >= count) {
+                        throw ModelError("JOINTS_0 names a joint its skin does not have");
+                    }
+                }
+            }
+        }
+    }
+}
+
+/// Times rising from 0, one key per value.
+void checkKeys(const ModelChannel& channel, std::size_t width, const std::string& clip) {
+    const bool counted =
+        !channel.times.empty() && channel.values.size() == channel.times.size() * width;
+    bool rising = counted && channel.times.front() >= 0;
+    for (std::size_t i = 1; rising && i < channel.times.size(); ++i) {
+        rising = channel.times[i] > channel.times[i - 1];
+    }
+    if (!rising) {
+        throw ModelError("clip \"" + clip + "\" has a channel whose keys are not one value each " +
+                         "at rising times from 0");
+    }
+}
+
+ModelChannel readChannel(const tinygltf::Model& m, const tinygltf::Animation& a,
+                         const tinygltf::AnimationChannel& source, const ModelData& data) {
+    if (source.sampler < 0 || static_cast<std::size_t>(source.sampler) >= a.samplers.size()) {
+        throw ModelError("clip \"" + a.name + "\" names a sampler it does not have");
+    }
+    const tinygltf::AnimationSampler& sampler =
+        a.samplers[static_cast<std::size_t>(source.sampler)];
+    ModelChannel c;
+    c.joint = -1;
+    for (std::size_t j = 0; j < data.skins[0].joints.size(); ++j) {
+        c.joint = data.skins[0].joints[j] == source.target_node ? static_cast<int>(j) : c.joint;
+    }
+    const bool rotation = source.target_path == "rotation";
+    if (c.joint < 0 || (!rotation && source.target_path != "translation") ||
+        (sampler.interpolation != "LINEAR" && !sampler.interpolation.empty())) {
+        throw ModelError("clip \"" + a.name + "\" moves what is not played: joints' " +
+                         "translations and rotations, keyed linearly");
+    }
+    c.path = rotation ? ChannelPath::Rotation : ChannelPath::Translation;
+    c.times = readFloats(m, sampler.input, "clip times", {1}, false).values;
+    c.values = readFloats(m, sampler.output, "clip values", {rotation ? 4 : 3}, false).values;
+    const std::size_t width = rotation ? 4 : 3;
+    checkKeys(c, width, a.name);
+    for (std::size_t i = 0; i < c.values.size(); i += width) {
+        c.values[i] = -c.values[i]; // Mirroring x: a place's x, a turn's x axis kept...
+        if (rotation) {
+            c.values[i] = -c.values[i]; // ...and the other two parts of the turn's axis.
+            c.values[i + 1] = -c.values[i + 1];
+            c.values[i + 2] = -c.values[i + 2];
+        }
+    }
+    return c;
+}
+
+void readClips(const tinygltf::Model& m, ModelData& data) {
+    if (!m.animations.empty() && data.skins.empty()) {
+        throw ModelError("holds clips but no skin for them to move");
+    }
+    for (const tinygltf::Animation& a : m.animations) {
+        ModelClip& clip = data.clips.emplace_back();
+        clip.name = a.name;
+        for (const tinygltf::AnimationChannel& source : a.channels) {
+            clip.channels.push_back(readChannel(m, a, source, data));
+            clip.duration = std::max(clip.duration, clip.channels.back().times.back());
+        }
+    }
+}
+
 /// Images are not read (the renderer's picture is the texture), and no other file is.
 bool keepImageUnread(tinygltf::Image*, const int, std::string*, std::string*, int, int,
                      const unsigned char*, int, void*) {
@@ -437,6 +637,8 @@ ModelData readModel(std::span<const std::uint8_t> glb) {
         }
     }
     readTree(source, data);
+    readSkin(source, data);
+    readClips(source, data);
     return data;
 }
 

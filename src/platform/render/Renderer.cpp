@@ -25,6 +25,7 @@ void Renderer::describe(TypeBuilder<Renderer>& t) {
         .field("model", &R::model_)
         .field("color", &R::color_)
         .field("mainPicture", &R::mainPicture_)
+        .field("bone", &R::bone_)
         .operations<&R::mainPicture, &R::setMainPicture>();
 }
 namespace {

@@ -6,18 +6,32 @@
 // `color` and `mainPicture` fields are the material's starting values; material() is this
 // renderer's instance, changed at run time without touching any other renderer. Scene data
 // only: drawing belongs to the renderer backend.
+//
+// A skinned model (a character's) is drawn in the pose the animation service leaves in
+// jointMatrices(); without one, in the pose it was made in. A renderer that names a `bone`
+// is drawn where that joint of its animator's character is (a weapon in the hand), while its
+// object stays where the game put it; without a posed character, at its object.
 
+#include "platform/math/Quaternion.hpp"
 #include "platform/math/Vector3.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/Model.hpp"
 #include "platform/scene/Component.hpp"
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace canopy {
 
 enum class RenderShape { Box, Sphere, Capsule, Cylinder, Cone, Plane, Mesh };
+
+/// Where a renderer that follows a bone is drawn this frame, in the world.
+struct DrawnPose {
+    Vector3 position;
+    Quaternion rotation;
+};
 
 class Renderer : public Component {
 public:
@@ -42,6 +56,18 @@ public:
         material().setMainPicture(std::move(picture));
     }
 
+    /// The joint of the character's skeleton this renderer is drawn on; empty: none.
+    const std::string& bone() const { return bone_; }
+    /// The skinning matrices of the model's pose, 16 floats per joint (column-major); empty
+    /// when nothing poses it.
+    std::span<const float> jointMatrices() const { return jointMatrices_; }
+    void setJointMatrices(std::span<const float> matrices) {
+        jointMatrices_.assign(matrices.begin(), matrices.end());
+    }
+    /// Where the bone puts this renderer this frame; empty: at its object.
+    const std::optional<DrawnPose>& drawnPose() const { return drawnPose_; }
+    void setDrawnPose(std::optional<DrawnPose> pose) { drawnPose_ = pose; }
+
 private:
     RenderShape shape_ = RenderShape::Box;
     Vector3 size_ = Vector3::one();
@@ -49,7 +75,10 @@ private:
     AssetRef<Model> model_;
     Color color_;
     AssetRef<Picture> mainPicture_;
+    std::string bone_;
     mutable std::optional<Material> material_;
+    std::vector<float> jointMatrices_;
+    std::optional<DrawnPose> drawnPose_;
 };
 
 } // namespace canopy

@@ -2,14 +2,18 @@
 
 A model is a list of detail levels, each a glTF scene holding one node with one mesh whose
 primitives are the model's materials: scene 0 is the full model, a scene named "LOD1" the
-simpler one the game draws from afar. The game's axes are left-handed (x right), glTF's are
+simpler one the game draws from afar. A skinned model (a character) has one skin, each
+level's mesh node beside the root of its skeleton's joints in that level's scene, and its
+clips as animations of the joints' turns and the hips' place. The game's axes are left-handed (x right), glTF's are
 right-handed, so x is mirrored on the way out and each triangle's order reversed; the game's
 reader undoes both. Numbers are rounded to a fine grid first, so that a last-bit difference
 in a maths library cannot change the file."""
 import json
+import math
 import struct
 
 from .mesh import normalize
+from .skeleton import quat_mul
 
 ARRAY_BUFFER = 34962
 ELEMENT_ARRAY_BUFFER = 34963
@@ -62,6 +66,14 @@ class Model:
         return sum(mesh.triangle_count() for _, mesh in self.levels[level][1])
 
 
+class SkinnedModel(Model):
+    """One level of (Material, SkinnedMesh) parts on `skeleton`, and its `clips`."""
+
+    def __init__(self, name, skeleton, clips):
+        super().__init__(name)
+        self.skeleton, self.clips = skeleton, list(clips)
+
+
 def q(value):
     return round(value * GRID) / GRID
 
@@ -74,8 +86,10 @@ class _Buffer:
     def add(self, payload, target, component, kind, count, extra=None):
         while len(self.data) % 4:
             self.data.append(0)
-        self.views.append({"buffer": 0, "byteOffset": len(self.data),
-                           "byteLength": len(payload), "target": target})
+        view = {"buffer": 0, "byteOffset": len(self.data), "byteLength": len(payload)}
+        if target:
+            view["target"] = target
+        self.views.append(view)
         self.data.extend(payload)
         accessor = {"bufferView": len(self.views) - 1, "componentType": component,
                     "count": count, "type": kind}
@@ -104,6 +118,14 @@ def _vertex_attributes(buffer, mesh):
     colors = [max(0, min(255, round(c * 255))) for color in mesh.colors for c in color]
     attributes["COLOR_0"] = buffer.add(struct.pack("<%dB" % len(colors), *colors), ARRAY_BUFFER,
                                        UNSIGNED_BYTE, "VEC4", count, {"normalized": True})
+    if hasattr(mesh, "joints"):
+        joints = [c for j in mesh.joints for c in (j, 0, 0, 0)]
+        attributes["JOINTS_0"] = buffer.add(struct.pack("<%dB" % len(joints), *joints),
+                                            ARRAY_BUFFER, UNSIGNED_BYTE, "VEC4", count)
+        weights = [c for _ in mesh.joints for c in (255, 0, 0, 0)]
+        attributes["WEIGHTS_0"] = buffer.add(struct.pack("<%dB" % len(weights), *weights),
+                                             ARRAY_BUFFER, UNSIGNED_BYTE, "VEC4", count,
+                                             {"normalized": True})
     if any(s > 0 for s in mesh.sways):
         sways = [round(s, 3) for s in mesh.sways]
         attributes["_SWAY"] = buffer.add(struct.pack("<%df" % count, *sways), ARRAY_BUFFER,
@@ -120,6 +142,93 @@ def _indices(buffer, mesh):
     payload = struct.pack("<%d%s" % (len(flipped), "I" if wide else "H"), *flipped)
     return buffer.add(payload, ELEMENT_ARRAY_BUFFER, UNSIGNED_INT if wide else UNSIGNED_SHORT,
                       "SCALAR", len(flipped))
+
+
+def _mirrored_translation(t):
+    return [-q(t[0]), q(t[1]), q(t[2])]
+
+
+def _mirrored_rotation(r):
+    """A turn in the game's axes as glTF's: the x part of its axis kept, the others reversed."""
+    x, y, z, w = r
+    m = math.sqrt(x * x + y * y + z * z + w * w)
+    return [round(c / m, 6) + 0.0 for c in (x, -y, -z, w)]
+
+
+def _inverse_bind(position, rotation):
+    """The column-major inverse of a joint's bind pose [R | p] (glTF's axes): [R' | -R' p]."""
+    x, y, z, w = rotation
+    r = [[1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)],
+         [2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)],
+         [2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)]]
+    rt = [[r[c][k] for c in range(3)] for k in range(3)]
+    t = [-sum(rt[k][c] * position[c] for c in range(3)) for k in range(3)]
+    columns = [[rt[0][c], rt[1][c], rt[2][c], 0.0] for c in range(3)] + [t + [1.0]]
+    return [round(v, 6) + 0.0 for column in columns for v in column]
+
+
+def _skeleton_nodes(doc, skeleton):
+    """The joints as nodes after the mesh nodes; returns their node indices."""
+    first = len(doc["nodes"])
+    nodes = []
+    for i, joint in enumerate(skeleton.joints):
+        node = {"name": joint.name, "translation": _mirrored_translation(
+            skeleton.local_translation(i))}
+        if joint.rotation != (0.0, 0.0, 0.0, 1.0):
+            node["rotation"] = _mirrored_rotation(joint.rotation)
+        nodes.append(node)
+    for i, joint in enumerate(skeleton.joints):
+        if joint.parent >= 0:
+            nodes[joint.parent].setdefault("children", []).append(first + i)
+    doc["nodes"].extend(nodes)
+    return [first + i for i in range(len(skeleton.joints))]
+
+
+def _global_rotation(skeleton, i):
+    rotation = (0.0, 0.0, 0.0, 1.0)
+    while i >= 0:
+        rotation = quat_mul(skeleton.joints[i].rotation, rotation)
+        i = skeleton.joints[i].parent
+    return rotation
+
+
+def _skin(buffer, doc, skeleton, joint_nodes):
+    matrices = []
+    for i, joint in enumerate(skeleton.joints):
+        p = joint.position
+        matrices.extend(_inverse_bind((-q(p[0]), q(p[1]), q(p[2])),
+                                      _mirrored_rotation(_global_rotation(skeleton, i))))
+    payload = struct.pack("<%df" % len(matrices), *matrices)
+    accessor = buffer.add(payload, None, FLOAT, "MAT4", len(skeleton.joints))
+    doc["skins"] = [{"name": "Skeleton", "joints": joint_nodes, "skeleton": joint_nodes[0],
+                     "inverseBindMatrices": accessor}]
+
+
+def _animations(buffer, doc, skeleton, clips, joint_nodes):
+    inputs = {}
+    animations = []
+    for clip in clips:
+        samplers, channels = [], []
+        for joint, path, keys in clip.channels(skeleton):
+            times = tuple(round(t, 4) for t, _ in keys)
+            if times not in inputs:
+                inputs[times] = buffer.add(struct.pack("<%df" % len(times), *times), None, FLOAT,
+                                           "SCALAR", len(times),
+                                           {"min": [times[0]], "max": [times[-1]]})
+            if path == "rotation":
+                values = [c for _, v in keys for c in _mirrored_rotation(v)]
+                kind = "VEC4"
+            else:
+                values = [c for _, v in keys for c in _mirrored_translation(v)]
+                kind = "VEC3"
+            output = buffer.add(struct.pack("<%df" % len(values), *values), None, FLOAT, kind,
+                                len(keys))
+            samplers.append({"input": inputs[times], "output": output,
+                             "interpolation": "LINEAR"})
+            channels.append({"sampler": len(samplers) - 1,
+                             "target": {"node": joint_nodes[joint], "path": path}})
+        animations.append({"name": clip.name, "channels": channels, "samplers": samplers})
+    doc["animations"] = animations
 
 
 def encode(model):
@@ -141,6 +250,15 @@ def encode(model):
         doc["nodes"].append({"name": name, "mesh": len(doc["meshes"]) - 1})
         scene_name = "Model" if not doc["scenes"] else name[len(model.name) + 1:] or name
         doc["scenes"].append({"name": scene_name, "nodes": [len(doc["nodes"]) - 1]})
+    if isinstance(model, SkinnedModel):
+        # Every level's mesh is skinned on the one skeleton, which each level's scene holds.
+        mesh_nodes = len(doc["nodes"])
+        joint_nodes = _skeleton_nodes(doc, model.skeleton)
+        for i in range(mesh_nodes):
+            doc["nodes"][i]["skin"] = 0
+            doc["scenes"][i]["nodes"].append(joint_nodes[0])
+        _skin(buffer, doc, model.skeleton, joint_nodes)
+        _animations(buffer, doc, model.skeleton, model.clips, joint_nodes)
     doc["materials"] = materials
     doc["accessors"] = buffer.accessors
     doc["bufferViews"] = buffer.views
