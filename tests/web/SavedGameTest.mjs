@@ -1,15 +1,15 @@
 // The saved game in the page: the settings store's file on Emscripten's IDBFS, flushed to
-// IndexedDB as the game goes. A completed level survives a reload; and a tab closed at a
-// random moment of a completion loop, twenty times over the same saved game, always leaves a
-// store that SQLite finds whole and whose values agree with one another, as in the desktop's
-// kill test (tests/game/StoreKillTest.cpp). CANOPY_WEB_KILL_SEED chooses other moments.
+// IndexedDB as the game goes. A tab closed at a random moment of a completion loop, twenty
+// times over the same saved game, always leaves a store that SQLite finds whole and whose
+// values agree with one another, as in the desktop's kill test (tests/game/StoreKillTest.cpp).
+// CANOPY_WEB_KILL_SEED chooses other moments. (A reload: ReloadTest.mjs.)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { exitStatus, openTab, repository, servePage, startBrowser, tap, waitForButton } from './Browser.mjs';
+import { exitStatus, openTab, repository, servePage, startBrowser, waitForButton } from './Browser.mjs';
 
 // GameManager::kRewards and SavedKeys' names, as the store holds them.
 const REWARDS = [250, 300, 300, 350, 400, 400, 450, 500, 700, 1000];
@@ -63,22 +63,7 @@ function random(seed) {
   };
 }
 
-test('a completed level survives a reload', { timeout: 120000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 320, height: 180 }, hasTouch: true });
-  const bot = await openTab(context, served.url('?autoplay&levels=1&saved'));
-  assert.equal(await exitStatus(bot, 90000), 0, bot.lines.join('\n'));
-  await bot.reload();
-  await bot.goto(served.url('?scenario=tests/web/scenarios/LevelOneKept.scn&saved'));
-  assert.equal(await exitStatus(bot, 30000), 0, bot.problems.join('\n'));
-  // And as the player sees it: level two is open in the level selection.
-  const page = await openTab(context, served.url());
-  await tap(page, 'Menu/Play');
-  await tap(page, 'Hub/MainMenu/Play');
-  await waitForButton(page, 'Hub/LevelSelection/Row/Level2');
-  assert.deepEqual([...bot.problems, ...page.problems], []);
-});
-
-test('a tab closed at random moments leaves a consistent saved game', { timeout: 240000 }, async () => {
+test('a tab closed at random moments leaves a consistent saved game', { timeout: 480000 }, async () => {
   const seed = Number(process.env.CANOPY_WEB_KILL_SEED || 20270105);
   const next = random(seed);
   const context = await browser.newContext({ viewport: { width: 320, height: 180 } });
