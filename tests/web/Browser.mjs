@@ -4,6 +4,7 @@
 // frames, and the page's own reports read back: its console, its exit status, what a player
 // sees (the shown widgets) and taps on them with a finger.
 import { chromium } from 'playwright-core';
+import { after, before } from 'node:test';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -63,6 +64,21 @@ export async function startBrowser() {
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-frame-rate-limit',
       '--disable-gpu-vsync', '--disable-background-networking', '--disable-component-update'],
   });
+}
+
+/// One browser and the page's files served for a whole test file: started before its first
+/// test, closed after its last. Its `browser` and `served` are there once the tests run.
+export function browserForFile() {
+  const shared = {};
+  before(async () => {
+    shared.served = await servePage();
+    shared.browser = await startBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.served?.server.close();
+  });
+  return shared;
 }
 
 /// A tab that keeps what the page says: `lines` (console log lines), `problems` (console

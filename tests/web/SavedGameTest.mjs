@@ -8,8 +8,8 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { exitStatus, openTab, repository, servePage, startBrowser, waitForButton } from './Browser.mjs';
+import { test } from 'node:test';
+import { browserForFile, exitStatus, openTab, repository, waitForButton } from './Browser.mjs';
 
 // GameManager::kRewards and SavedKeys' names, as the store holds them.
 const REWARDS = [250, 300, 300, 350, 400, 400, 450, 500, 700, 1000];
@@ -21,21 +21,13 @@ const UNLOCKS = ['levelTwo', 'levelThere', 'levelFour', 'levelFive', 'levelSix',
 const LOOP = 'tests/web/scenarios/CompletionLoop.scn';
 const CLOSES = 20;
 
-let browser, served;
-before(async () => {
-  served = await servePage();
-  browser = await startBrowser();
-});
-after(async () => {
-  await browser?.close();
-  served?.server.close();
-});
+const shared = browserForFile();
 
 /// The store's file as IndexedDB holds it (IDBFS: database "/data", store "FILE_DATA"), read
 /// from a page of the same origin that does not run the game; null when there is none yet.
 async function savedFile(context) {
   const page = await context.newPage();
-  await page.goto(served.blank);
+  await page.goto(shared.served.blank);
   const bytes = await page.evaluate(() => new Promise((resolve, reject) => {
     const open = indexedDB.open('/data');
     open.onerror = () => reject(open.error);
@@ -66,18 +58,18 @@ function random(seed) {
 test('a tab closed at random moments leaves a consistent saved game', { timeout: 480000 }, async () => {
   const seed = Number(process.env.CANOPY_WEB_KILL_SEED || 20270105);
   const next = random(seed);
-  const context = await browser.newContext({ viewport: { width: 320, height: 180 } });
+  const context = await shared.browser.newContext({ viewport: { width: 320, height: 180 } });
   // The closes land anywhere from the start to well before the loop's end: as long as six
   // tenths of a whole loop takes in this build, measured once on a fresh store.
   const started = Date.now();
-  const whole = await openTab(await browser.newContext(), served.url(`?scenario=${LOOP}`));
+  const whole = await openTab(await shared.browser.newContext(), shared.served.url(`?scenario=${LOOP}`));
   assert.equal(await exitStatus(whole, 60000), 0, whole.problems.join('\n'));
   const span = (Date.now() - started) * 0.6;
   const expected = { cash: 0, completed: new Set() };
   let saved = 0;
   for (let close = 0; close < CLOSES; ++close) {
     const trace = `seed ${seed}, close ${close}`;
-    const page = await openTab(context, served.url(`?scenario=${LOOP}&saved`));
+    const page = await openTab(context, shared.served.url(`?scenario=${LOOP}&saved`));
     await page.waitForTimeout(Math.floor(next() * span));
     assert.equal(await page.evaluate(() => Module.canopyExit), undefined, `${trace}: the loop ended`);
     await page.close();
@@ -101,7 +93,7 @@ test('a tab closed at random moments leaves a consistent saved game', { timeout:
   }
   assert.ok(expected.cash > 0, 'no completion was ever saved: the tabs closed too early');
   // The next start finds nothing damaged.
-  const page = await openTab(context, served.url());
+  const page = await openTab(context, shared.served.url());
   await waitForButton(page, 'Menu/Play', 20000);
   assert.deepEqual(page.problems, []);
   console.log(`# ${CLOSES} tabs closed, ${saved} with a saved game, all consistent; cash ${expected.cash}`);
