@@ -35,9 +35,7 @@ void OverheadBar::onGui() {
     // Written in reference pixels from the safe area's corner, as the canvas lays it out.
     const Rect area = ui->safeArea();
     const float scale = ui->scale();
-    Rect r = widget_->rect();
-    r.x = (at.x - area.x) / scale - r.width * 0.5f;
-    r.y = (at.y - area.y) / scale - r.height;
+    const Rect r = pinnedAt(widget_->rect(), {0.5f, 1}, {at.x, at.y}, area, scale);
     const Vector2 screen = ui->screen();
     const Rect drawn{area.x + r.x * scale, area.y + r.y * scale, r.width * scale, r.height * scale};
     const bool inView = at.z > camera->nearClipPlane() && at.z < kFarthest &&

@@ -8,6 +8,7 @@
 #include "platform/scene/ReferenceTraits.hpp"
 #include "platform/scene/Runtime.hpp"
 #include "platform/ui/Arrow.hpp"
+#include "platform/ui/CanvasLayout.hpp"
 #include "platform/ui/Interface.hpp"
 #include "platform/ui/Text.hpp"
 #include "session/PlayerInstanceManager.hpp"
@@ -28,10 +29,7 @@ constexpr float kNear = 10;
 /// bottom) lies on the screen point `at`, its middle across; the canvas is laid out in `area`
 /// (the screen's safe area) at `scale`.
 void moveTo(Widget& widget, Vector2 at, float down, const Rect& area, float scale) {
-    Rect r = widget.rect();
-    r.x = (at.x - area.x) / scale - r.width * 0.5f;
-    r.y = (at.y - area.y) / scale - r.height * down;
-    widget.setRect(r);
+    widget.setRect(pinnedAt(widget.rect(), {0.5f, down}, at, area, scale));
 }
 
 /// Writes a line only when it changes: the marks move every frame, their words seldom.

@@ -68,6 +68,15 @@ TEST(CanvasLayout, ScalingAboutTheCentreAndOverlaps) {
     expectRect(intersection({0, 0, 10, 10}, {5, 5, 10, 10}), {5, 5, 5, 5});
 }
 
+TEST(CanvasLayout, APinnedRectanglePutsItsPivotOnTheScreenPoint) {
+    // A safe area 100 pixels in from the left at 1.5 screen pixels per reference pixel: the
+    // bottom middle of a 40 x 10 bar on the screen point (700, 400).
+    expectRect(pinnedAt({5, 5, 40, 10}, {0.5f, 1}, {700, 400}, {100, 0, 2240, 1080}, 1.5f),
+               {380, 256.666f, 40, 10});
+    expectRect(pinnedAt({0, 0, 40, 10}, {0, 0}, {100, 0}, {100, 0, 2240, 1080}, 1.5f),
+               {0, 0, 40, 10});
+}
+
 /// Records which buttons were clicked, by number.
 class Hits : public Component {
 public:

@@ -120,6 +120,11 @@ Rect bleedToScreen(const Rect& laid, Anchor anchor, const Rect& safeArea, const 
     return out;
 }
 
+Rect pinnedAt(const Rect& rect, Vector2 pivot, Vector2 screenPoint, const Rect& area, float scale) {
+    return {(screenPoint.x - area.x) / scale - rect.width * pivot.x,
+            (screenPoint.y - area.y) / scale - rect.height * pivot.y, rect.width, rect.height};
+}
+
 Rect scaledAboutCentre(const Rect& rect, Vector2 scale) {
     if (scale.x == 1 && scale.y == 1) {
         return rect;

@@ -56,6 +56,11 @@ Rect anchoredRect(const Rect& rect, Anchor anchor, const Rect& parentReference,
 /// it holds keeps to the safe area.
 Rect bleedToScreen(const Rect& laid, Anchor anchor, const Rect& safeArea, const Rect& screen);
 
+/// `rect` (reference pixels, its size kept) moved so that its point `pivot` (0 to 1 across
+/// and down) lies on `screenPoint`, for a top-left anchor in `area` (the safe area, screen
+/// pixels) at `scale`: a widget that follows something in the world.
+Rect pinnedAt(const Rect& rect, Vector2 pivot, Vector2 screenPoint, const Rect& area, float scale);
+
 /// `rect` scaled by `scale` about its centre (a shrunk object's widget shrinks in place).
 Rect scaledAboutCentre(const Rect& rect, Vector2 scale);
 
